@@ -1,0 +1,23 @@
+// Text conversion between the program's Shift-JIS (code page 932) strings and UTF-8, which the
+// file system, the terminal and the fonts speak.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True when b can start a double-byte Shift-JIS character.
+constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Converts Shift-JIS to UTF-8. False, with the output cut where the input stops being valid,
+// when the input holds a byte sequence that is not Shift-JIS.
+bool SjisToUtf8(std::string_view sjis, std::string& utf8);
+// Converts UTF-8 to Shift-JIS. False when a character has no Shift-JIS form or the input is not
+// UTF-8.
+bool Utf8ToSjis(std::string_view utf8, std::string& sjis);
+
+// Shift-JIS to UTF-8 for messages: bytes that do not convert become '?'.
+std::string SjisToUtf8Lossy(std::string_view sjis);
+
+}  // namespace platform

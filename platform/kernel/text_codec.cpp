@@ -1,0 +1,79 @@
+// Shift-JIS <-> UTF-8 through glibc's iconv (code page 932, the Windows form of Shift-JIS).
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "win/text.h"
+
+namespace platform {
+namespace {
+
+// One converter per thread and direction, opened on first use.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts the whole input; on an invalid or unconvertible sequence, either stops (false) or,
+  // when lossy, writes '?' for one input byte and goes on.
+  bool Convert(std::string_view in, std::string& out, bool lossy) {
+    out.clear();
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    bool ok = true;
+    char buffer[1024];
+    while (srcLeft > 0) {
+      char* dst = buffer;
+      size_t dstLeft = sizeof buffer;
+      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buffer, static_cast<size_t>(dst - buffer));
+      if (r != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL (a sequence cut at the end).
+      ok = false;
+      if (!lossy) return false;
+      out.push_back('?');
+      ++src;
+      --srcLeft;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return ok;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& SjisToUtf8Converter() {
+  thread_local Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+Converter& Utf8ToSjisConverter() {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
+}  // namespace
+
+bool SjisToUtf8(std::string_view sjis, std::string& utf8) {
+  return SjisToUtf8Converter().Convert(sjis, utf8, false);
+}
+
+bool Utf8ToSjis(std::string_view utf8, std::string& sjis) {
+  return Utf8ToSjisConverter().Convert(utf8, sjis, false);
+}
+
+std::string SjisToUtf8Lossy(std::string_view sjis) {
+  std::string out;
+  SjisToUtf8Converter().Convert(sjis, out, true);
+  return out;
+}
+
+}  // namespace platform
