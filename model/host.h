@@ -23,6 +23,10 @@ class GameHost {
   virtual int MessageBox(const char* text, const char* caption, std::uint32_t type) = 0;
   // The message of a code (string code + 21900) in a box with the caption.
   virtual void ShowMessage(const char* caption, int code) = 0;
+  // Repaints the visible map, rebuilding the cell view records.
+  virtual void RedrawMap() = 0;
+  // Every tool window shows the game again (the selected cell among it).
+  virtual void RefreshAllToolWindows() = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -30,6 +34,8 @@ class ConsoleGameHost : public GameHost {
  public:
   int MessageBox(const char* text, const char* caption, std::uint32_t type) override;
   void ShowMessage(const char* caption, int code) override;
+  void RedrawMap() override {}
+  void RefreshAllToolWindows() override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

@@ -23,4 +23,6 @@ void SetLocalNetPlayer(u32 slot, u16 nation0) {
 
 u32 GetLocalSessionSlot() { return g_localSlot; }
 
+int IsOfflineOrHost() { return IsOfflineGame() || g_localSlot == 0; }
+
 u16 GetLocalNetPlayerNation() { return g_localNation0; }

@@ -11,4 +11,6 @@ void SetOfflineGame(u32 offline);
 // (255 when none).
 void SetLocalNetPlayer(u32 slot, u16 nation0);
 u32 GetLocalSessionSlot();
+// 1 when this machine runs the rules: off-line, or the session's host (slot 0).
+int IsOfflineOrHost();
 u16 GetLocalNetPlayerNation();

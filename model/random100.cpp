@@ -35,7 +35,9 @@ std::uint32_t g_syncPosition = 0;
 
 }  // namespace
 
-int Random100() { return (IsOfflineGame() ? NextOfflineRandom() : NextRandom()) % 100; }
+int NextRuleRandom() { return IsOfflineGame() ? NextOfflineRandom() : NextRandom(); }
+
+int Random100() { return NextRuleRandom() % 100; }
 
 void SeedOfflineRandom(std::uint32_t seed) {
   OfflineRandom& g = Offline();

@@ -9,6 +9,8 @@
 // 0..99: off-line from a generator of its own (seeded from the clock on first use), in a network
 // game from the shared generator NextRandom, which the attack seeds alike on every machine.
 int Random100();
+// 0..32767 from the generator Random100 draws from (the damage roll takes it whole).
+int NextRuleRandom();
 
 // Seeds the off-line generator (the same multiply-add as NextRandom).
 void SeedOfflineRandom(std::uint32_t seed);
