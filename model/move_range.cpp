@@ -195,11 +195,10 @@ void MarkReachableCells(const MoveRequest& r) {
   }
 }
 
-}  // namespace
-
-void PrepareMoveGrid(const MoveRequest& r) {
+// The grid as the flood finds it (PrepareMoveGrid); answers the dearest entry cost that can be
+// paid, at least 1.
+u16 PrepareGrid(const MoveRequest& r) {
   MoveGridCell* grid = r.grid;
-  if (!grid) return;
   static const WeaponRecord kImmobile = [] {
     WeaponRecord w{};
     w.moveType = MOVETYPE_COUNT;
@@ -215,6 +214,7 @@ void PrepareMoveGrid(const MoveRequest& r) {
   const u16 roadCost = roads ? Passable(GetTerrainTable()[TERRAIN_ROAD].cost[m]) : X;
 
   const MapCell* cells = GetMapCells();
+  u16 maxEntry = 1;
   for (int i = 0; i < MAP_CELLS; ++i) {
     const MapCell& c = cells[i];
     const u16 t = c.terrain;
@@ -227,6 +227,7 @@ void PrepareMoveGrid(const MoveRequest& r) {
       cost = t < TERRAIN_COUNT ? byTerrain[t] : X;
     }
     grid[i] = MoveGridCell{grid[i].score, cost, MOVE_MARK_NONE, MOVE_UNREACHED};
+    if (cost != X && cost > maxEntry) maxEntry = cost;
   }
   if (IsOnMap(r.startX, r.startY)) {
     MoveGridCell& s = grid[r.startY * MAP_SIZE + r.startX];
@@ -234,18 +235,19 @@ void PrepareMoveGrid(const MoveRequest& r) {
     s.total = 0;
   }
   if (!r.ignoreZones) MarkEnemyZones(r);
+  return maxEntry;
+}
+
+}  // namespace
+
+void PrepareMoveGrid(const MoveRequest& r) {
+  if (r.grid) PrepareGrid(r);
 }
 
 void ComputeMoveRange(const MoveRequest& request) {
   if (!request.grid) return;
   g_lastGrid = request.grid;
-  PrepareMoveGrid(request);
-  u16 maxEntry = 1;
-  for (int i = 0; i < MAP_CELLS; ++i) {
-    u16 e = request.grid[i].entryCost;
-    if (e != X && e > maxEntry) maxEntry = e;
-  }
-  FloodMoveCosts(request, maxEntry);
+  FloodMoveCosts(request, PrepareGrid(request));
   MarkReachableCells(request);
 }
 
