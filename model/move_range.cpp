@@ -99,8 +99,8 @@ void MarkEnemyZones(const MoveRequest& r) {
   }
 }
 
-// The cheapest cost to every cell within the allowance, by cost buckets (the costs are small
-// integers). A zone cell gets its cost but is never expanded; the start always is.
+// The cells waiting to be expanded, one list per cost modulo a power of two above the dearest
+// entry cost: every waiting cost lies within one entry cost of the one being expanded.
 class CostBuckets {
  public:
   void Reset(u16 maxEntry) {
@@ -138,6 +138,8 @@ class CostBuckets {
 
 CostBuckets g_buckets;
 
+// The cheapest cost to every cell within the allowance, cheapest cells first (the costs are small
+// integers). A zone cell gets its cost but is never expanded; the start always is.
 void FloodMoveCosts(const MoveRequest& r, u16 maxEntry) {
   if (!IsOnMap(r.startX, r.startY)) return;
   MoveGridCell* grid = r.grid;
