@@ -23,6 +23,10 @@ class GameHost {
   virtual int MessageBox(const char* text, const char* caption, std::uint32_t type) = 0;
   // The message of a code (string code + 21900) in a box with the caption.
   virtual void ShowMessage(const char* caption, int code) = 0;
+  // The hourglass cursor while a file is written (on), and the cursor it replaced back (off).
+  virtual void SetWaitCursor(int on) = 0;
+  // Every tool window shows the tables anew.
+  virtual void RefreshToolWindows() = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -30,6 +34,8 @@ class ConsoleGameHost : public GameHost {
  public:
   int MessageBox(const char* text, const char* caption, std::uint32_t type) override;
   void ShowMessage(const char* caption, int code) override;
+  void SetWaitCursor(int) override {}
+  void RefreshToolWindows() override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to
@@ -37,8 +43,10 @@ class ConsoleGameHost : public GameHost {
 GameHost& GetGameHost();
 void SetGameHost(GameHost* host);
 
-// ShowMessage of the installed host.
+// ShowMessage, SetWaitCursor and RefreshToolWindows of the installed host.
 void ShowMessage(const char* caption, int code);
+void SetWaitCursor(int on);
+void RefreshToolWindows();
 
 // Message codes of ShowMessage (string id = code + 21900).
 enum : int {
