@@ -6,16 +6,14 @@
 
 namespace {
 
-// Markers in the order they are tried; the index is the section.
-constexpr const char* kMarkers[] = {"■見出し", "■小見出し", "■本文", "■作戦名", "■作戦本文", "■勝利条件", "■参戦国", "■難易度"};
-constexpr int kSectionBody = 2, kSectionOperationText = 4;
-
 int MatchMarker(const char* line) {
-  for (int i = 0; i < static_cast<int>(std::size(kMarkers)); ++i) {
-    if (std::strncmp(line, kMarkers[i], std::strlen(kMarkers[i])) == 0) return i;
+  for (int i = 0; i < BRIEFING_SECTIONS; ++i) {
+    if (std::strncmp(line, BRIEFING_MARKERS[i], std::strlen(BRIEFING_MARKERS[i])) == 0) return i;
   }
   return -1;
 }
+
+bool IsPaged(int section) { return section == BRIEFING_SECTION_BODY || section == BRIEFING_SECTION_OPERATION_TEXT; }
 
 bool IsLead(char c) { return platform::IsSjisLeadByte(static_cast<unsigned char>(c)); }
 
@@ -169,15 +167,14 @@ int ParseBriefingText(BriefingTextRecord* record, const char* name) {
     // line is ignored.
     int marker = lineStart ? MatchMarker(line) : -1;
     if (marker >= 0) {
-      bool paged = marker == kSectionBody || marker == kSectionOperationText;
-      page = paged && marker == previous ? page + 1 : 0;
+      page = IsPaged(marker) && marker == previous ? page + 1 : 0;
       previous = section = marker;
       inMarkerLine = true;
     } else if (lineStart) {
       inMarkerLine = false;
     }
     if (!inMarkerLine) {
-      bool paged = section == kSectionBody || section == kSectionOperationText;
+      bool paged = IsPaged(section);
       if (!paged || page < BRIEFING_PAGES) Append(fields[kFirstField[section] + (paged ? page : 0)], line);
     }
     lineStart = reader.lastLineComplete();

@@ -11,6 +11,13 @@
 inline constexpr int BRIEFING_PAGES = 6;
 inline constexpr std::size_t BRIEFING_LINE_SIZE = 1024;
 
+// The marker lines that open the sections, in the order they are tried; the index is the section.
+inline constexpr int BRIEFING_SECTIONS = 8;
+inline constexpr const char* BRIEFING_MARKERS[BRIEFING_SECTIONS] = {
+    "■見出し", "■小見出し", "■本文", "■作戦名", "■作戦本文", "■勝利条件", "■参戦国", "■難易度"};
+inline constexpr int BRIEFING_SECTION_BODY = 2;
+inline constexpr int BRIEFING_SECTION_OPERATION_TEXT = 4;
+
 struct BriefingTextRecord {
   char heading[256];
   char subheading[256];
