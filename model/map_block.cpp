@@ -1,6 +1,5 @@
 #include "model/map_block.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
