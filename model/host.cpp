@@ -26,3 +26,7 @@ GameHost& GetGameHost() {
 void SetGameHost(GameHost* host) { g_host = host; }
 
 void ShowMessage(const char* caption, int code) { GetGameHost().ShowMessage(caption, code); }
+
+void SetWaitCursor(int on) { GetGameHost().SetWaitCursor(on); }
+
+void RefreshAllToolWindows() { GetGameHost().RefreshAllToolWindows(); }

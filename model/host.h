@@ -27,6 +27,8 @@ class GameHost {
   virtual void RedrawMap() = 0;
   // Every tool window shows the game again (the selected cell among it).
   virtual void RefreshAllToolWindows() = 0;
+  // The hourglass cursor while a file is written (on), and the cursor it replaced back (off).
+  virtual void SetWaitCursor(int on) = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -36,6 +38,7 @@ class ConsoleGameHost : public GameHost {
   void ShowMessage(const char* caption, int code) override;
   void RedrawMap() override {}
   void RefreshAllToolWindows() override {}
+  void SetWaitCursor(int) override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to
@@ -43,8 +46,10 @@ class ConsoleGameHost : public GameHost {
 GameHost& GetGameHost();
 void SetGameHost(GameHost* host);
 
-// ShowMessage of the installed host.
+// ShowMessage, SetWaitCursor and RefreshAllToolWindows of the installed host.
 void ShowMessage(const char* caption, int code);
+void SetWaitCursor(int on);
+void RefreshAllToolWindows();
 
 // Message codes of ShowMessage (string id = code + 21900).
 enum : int {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "scenario.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!WriteParameterFiles(argv[1], argv[2], error)) {
+  if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
   }

@@ -1,0 +1,68 @@
+#include "model/file_io.h"
+
+#include <utility>
+
+#include "win/kernel.h"
+
+namespace {
+
+std::function<std::uint32_t(SaveFaultPoint, std::uint32_t)> g_faultHook;
+
+// Write without sharing: a file being saved is not opened by anyone else meanwhile.
+constexpr std::uint32_t kWriteExisting = FILEMODE_WRITE | FILEMODE_BINARY;
+constexpr std::uint32_t kCreateEmpty = FILEMODE_WRITE | FILEMODE_CREATE | FILEMODE_BINARY;
+
+}  // namespace
+
+void SetSaveFaultHook(std::function<std::uint32_t(SaveFaultPoint, std::uint32_t)> hook) {
+  g_faultHook = std::move(hook);
+}
+
+int FileExists(const char* path) {
+  DWORD attributes = GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int ReadFileInto(const char* path, u8* out, std::size_t limit, std::size_t* got) {
+  *got = 0;
+  FileObject file;
+  if (!file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) return 0;
+  std::int32_t n = file.ReadFileObject(out, static_cast<std::uint32_t>(limit));
+  if (n < 0) return 0;
+  *got = static_cast<std::size_t>(n);
+  return 1;
+}
+
+int WriteFileBytes(FileObject& file, const void* data, std::uint32_t n) {
+  std::uint32_t allowed = g_faultHook ? g_faultHook(SAVEFAULT_WRITE, n) : n;
+  if (allowed > n) allowed = n;
+  if (allowed > 0 && file.WriteFileObject(data, allowed) != static_cast<std::int32_t>(allowed)) return 0;
+  return allowed == n;
+}
+
+std::string SaveTempPath(const char* path) { return std::string(path) + ".tmp~"; }
+
+int CommitSavedFile(const std::string& temp, const char* path) {
+  FileObject file;
+  bool ok = file.OpenFileWithMode(temp.c_str(), kWriteExisting, nullptr) && FlushFileBuffers(file.handle());
+  file.CloseFileIfOpen();
+  ok = ok && (!g_faultHook || g_faultHook(SAVEFAULT_RENAME, 0) != 0) &&
+       MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFile(temp.c_str());
+  return ok;
+}
+
+int SaveFileReplacing(const char* path, std::span<const std::span<const u8>> parts) {
+  std::string temp = SaveTempPath(path);
+  FileObject file;
+  bool ok = file.OpenFileWithMode(temp.c_str(), kCreateEmpty, nullptr);
+  for (std::span<const u8> part : parts) {
+    ok = ok && WriteFileBytes(file, part.data(), static_cast<std::uint32_t>(part.size()));
+  }
+  file.CloseFileIfOpen();
+  if (!ok) {
+    DeleteFile(temp.c_str());
+    return 0;
+  }
+  return CommitSavedFile(temp, path);
+}
