@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "win/kernel.h"
 #include "win/text.h"
 
 namespace {
@@ -31,6 +32,12 @@ void StoreFolder(const char* s, size_t n) {
 }  // namespace
 
 void InitProgramFolderFromPath(const char* programFile) { StoreFolder(programFile, AfterLastSeparator(programFile)); }
+
+void InitProgramFolder(HINSTANCE instance) {
+  char path[260];
+  if (!GetModuleFileName(instance, path, sizeof path) || GetLastError() == ERROR_INSUFFICIENT_BUFFER) path[0] = 0;
+  InitProgramFolderFromPath(path);
+}
 
 void SetProgramFolder(const char* folder) {
   size_t n = std::strlen(folder);

@@ -17,6 +17,11 @@ bool SjisToUtf8(std::string_view sjis, std::string& utf8);
 // UTF-8.
 bool Utf8ToSjis(std::string_view utf8, std::string& sjis);
 
+// Converts Shift-JIS to UTF-16 and back, as the classic binary resources hold their texts. False
+// as above.
+bool SjisToUtf16(std::string_view sjis, std::u16string& utf16);
+bool Utf16ToSjis(std::u16string_view utf16, std::string& sjis);
+
 // Shift-JIS to UTF-8 for messages: bytes that do not convert become '?'.
 std::string SjisToUtf8Lossy(std::string_view sjis);
 
