@@ -19,14 +19,15 @@
 
 namespace platform {
 
+// Never destroyed: a thread may still signal while the process exits.
 std::mutex& KernelLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 std::condition_variable& KernelSignal() {
-  static std::condition_variable signal;
-  return signal;
+  static auto* signal = new std::condition_variable;
+  return *signal;
 }
 
 class RecursiveLock {
@@ -349,8 +350,8 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE startAddress, LPV
         std::lock_guard lock(KernelLock());
         self->exitCode = code;
         self->finished = true;
+        KernelSignal().notify_all();
       }
-      KernelSignal().notify_all();
       self.reset();
     });
   } catch (const std::system_error&) {

@@ -97,7 +97,9 @@ BOOL ResetEvent(HANDLE event);
 // other processes of the same installation (the program folder): CreateMutex reports
 // ERROR_ALREADY_EXISTS, and OpenMutex succeeds, while another process of that folder holds one by
 // that name. Create-or-detect is one step, so two copies started at once never both create it.
-// Only existence is shared between processes, not ownership.
+// Only existence is shared between processes, not ownership. The name travels as a lock file
+// ".<name>.lock" in the program folder; where none can be made (a read-only folder) the name is
+// this process's only.
 HANDLE CreateMutex(void* securityAttributes, BOOL initialOwner, LPCSTR name);
 HANDLE OpenMutex(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
