@@ -84,28 +84,16 @@ std::string ComputerNameFromHostName(const std::string& hostName) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  // One character at a time, so that one without a Shift-JIS form becomes a single '?'.
   std::string sjis;
-  if (!Utf8ToSjis(name, sjis)) {
-    // Characters without a Shift-JIS form become '?', one per UTF-8 character.
-    sjis.clear();
-    for (size_t i = 0; i < name.size();) {
-      size_t n = 1;
-      unsigned char c = static_cast<unsigned char>(name[i]);
-      if (c >= 0xF0) n = 4;
-      else if (c >= 0xE0) n = 3;
-      else if (c >= 0xC0) n = 2;
-      std::string one;
-      sjis += Utf8ToSjis(name.substr(i, n), one) ? one : std::string("?");
-      i += n;
-    }
+  for (size_t i = 0; i < name.size();) {
+    unsigned char lead = static_cast<unsigned char>(name[i]);
+    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::string one;
+    sjis += Utf8ToSjis(name.substr(i, n), one) ? one : std::string("?");
+    i += n;
   }
-  size_t end = 0;
-  while (end < sjis.size()) {
-    size_t n = IsSjisLeadByte(static_cast<unsigned char>(sjis[end])) ? 2 : 1;
-    if (end + n > MAX_COMPUTERNAME_LENGTH) break;
-    end += n;
-  }
-  return sjis.substr(0, end);
+  return sjis.substr(0, SjisPrefixLength(sjis, MAX_COMPUTERNAME_LENGTH));
 }
 
 }  // namespace platform

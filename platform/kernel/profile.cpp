@@ -114,19 +114,8 @@ size_t FindKey(const std::vector<Line>& lines, size_t header, std::string_view k
   return lines.size();
 }
 
-// The longest prefix of at most limit bytes that does not split a double-byte character.
-size_t WholeCharacters(std::string_view s, size_t limit) {
-  size_t end = 0;
-  while (end < s.size()) {
-    size_t n = IsSjisLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.size() ? 2 : 1;
-    if (end + n > limit) break;
-    end += n;
-  }
-  return end;
-}
-
 DWORD CopyText(std::string_view text, LPSTR out, DWORD size) {
-  size_t n = WholeCharacters(text, size - 1);
+  size_t n = SjisPrefixLength(text, size - 1);
   text.copy(out, n);
   out[n] = 0;
   return static_cast<DWORD>(n);
@@ -142,7 +131,7 @@ DWORD CopyNames(const std::vector<std::string>& names, LPSTR out, DWORD size) {
   size_t used = 0;
   for (const std::string& name : names) {
     if (used + name.size() + 1 > size - 1) {
-      size_t n = WholeCharacters(name, size - 2 - used);
+      size_t n = SjisPrefixLength(name, size - 2 - used);
       name.copy(out + used, n);
       used += n;
       out[used] = 0;

@@ -157,6 +157,19 @@ bool HeldElsewhere(const char* name) {
   return held;
 }
 
+// For a Create call: a new handle to the live object of kind T by that name (ERROR_ALREADY_EXISTS),
+// or null; *taken when the name belongs to another kind (ERROR_INVALID_HANDLE). Kernel lock held.
+template <class T>
+HANDLE ReopenNamed(LPCSTR name, bool* taken) {
+  *taken = false;
+  if (!name || !*name) return nullptr;
+  auto existing = FindNamed<T>(name, taken);
+  if (*taken) SetLastError(ERROR_INVALID_HANDLE);
+  if (!existing) return nullptr;
+  SetLastError(ERROR_ALREADY_EXISTS);
+  return RegisterHandle(existing);
+}
+
 template <class T>
 HANDLE OpenNamed(LPCSTR name) {
   if (!name || !*name) {
@@ -238,18 +251,9 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
   std::lock_guard lock(KernelLock());
+  bool taken;
+  if (HANDLE existing = platform::ReopenNamed<platform::Event>(name, &taken); existing || taken) return existing;
   bool named = name && *name;
-  if (named) {
-    bool wrongKind;
-    if (auto existing = platform::FindNamed<platform::Event>(name, &wrongKind)) {
-      SetLastError(ERROR_ALREADY_EXISTS);
-      return platform::RegisterHandle(existing);
-    }
-    if (wrongKind) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return nullptr;
-    }
-  }
   auto event = std::make_shared<platform::Event>(manualReset != FALSE, initialState != FALSE);
   if (named) platform::Names()[name] = event;
   SetLastError(ERROR_SUCCESS);
@@ -281,18 +285,9 @@ BOOL ResetEvent(HANDLE event) { return SetEventState(event, false); }
 
 HANDLE CreateMutex(void*, BOOL initialOwner, LPCSTR name) {
   std::lock_guard lock(KernelLock());
+  bool taken;
+  if (HANDLE existing = platform::ReopenNamed<platform::Mutex>(name, &taken); existing || taken) return existing;
   bool named = name && *name;
-  if (named) {
-    bool wrongKind;
-    if (auto existing = platform::FindNamed<platform::Mutex>(name, &wrongKind)) {
-      SetLastError(ERROR_ALREADY_EXISTS);
-      return platform::RegisterHandle(existing);
-    }
-    if (wrongKind) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return nullptr;
-    }
-  }
   auto mutex = std::make_shared<platform::Mutex>();
   bool elsewhere = named && platform::TakeName(name, *mutex) == platform::Elsewhere::kYes;
   if (initialOwner && !elsewhere) mutex->Satisfy(platform::CurrentThreadId());

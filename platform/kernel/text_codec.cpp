@@ -72,6 +72,16 @@ Converter& Utf16ToSjisConverter() {
 
 }  // namespace
 
+std::size_t SjisPrefixLength(std::string_view s, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < s.size()) {
+    std::size_t n = IsSjisLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.size() ? 2 : 1;
+    if (end + n > limit) break;
+    end += n;
+  }
+  return end;
+}
+
 bool SjisToUtf16(std::string_view sjis, std::u16string& utf16) {
   std::string bytes;
   bool ok = SjisToUtf16Converter().Convert(sjis, bytes, false);

@@ -135,12 +135,7 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
   if (!table) return 0;
   for (const platform::StringResource& row : table->strings) {
     if (row.id != id) continue;
-    std::size_t length = std::strlen(row.text), n = 0;
-    while (n < length) {
-      std::size_t step = platform::IsSjisLeadByte(static_cast<unsigned char>(row.text[n])) && n + 1 < length ? 2 : 1;
-      if (n + step > static_cast<std::size_t>(size - 1)) break;
-      n += step;
-    }
+    std::size_t n = platform::SjisPrefixLength(row.text, static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, row.text, n);
     buffer[n] = 0;
     return static_cast<int>(n);

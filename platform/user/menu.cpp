@@ -132,12 +132,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR text, int size, UINT flag) {
   platform::MenuItem* found = platform::FindItem(platform::LookupMenu(menu), item, flag);
   if (!found) return 0;
   if (!text || size <= 0) return static_cast<int>(found->text.size());
-  std::size_t n = 0;
-  while (n < found->text.size()) {
-    std::size_t step = platform::IsSjisLeadByte(static_cast<unsigned char>(found->text[n])) && n + 1 < found->text.size() ? 2 : 1;
-    if (n + step > static_cast<std::size_t>(size - 1)) break;
-    n += step;
-  }
+  std::size_t n = platform::SjisPrefixLength(found->text, static_cast<std::size_t>(size - 1));
   std::memcpy(text, found->text.data(), n);
   text[n] = 0;
   return static_cast<int>(n);

@@ -2,6 +2,7 @@
 // file system, the terminal and the fonts speak.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace platform {
 
 // True when b can start a double-byte Shift-JIS character.
 constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The length of the longest start of s of at most limit bytes that does not split a double-byte
+// character.
+std::size_t SjisPrefixLength(std::string_view s, std::size_t limit);
 
 // Converts Shift-JIS to UTF-8. False, with the output cut where the input stops being valid,
 // when the input holds a byte sequence that is not Shift-JIS.
