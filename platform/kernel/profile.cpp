@@ -33,23 +33,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Equal regardless of ASCII case; the trail byte of a double-byte character is never folded.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (IsSjisLeadByte(x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1]) return false;
-      ++i;
-      continue;
-    }
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 Line ParseLine(std::string text) {
   Line line;
   std::string_view t = Trim(text);
@@ -94,7 +77,7 @@ std::vector<Line> ReadLines(LPCSTR fileName) {
 // Index of the first line of the section's header, or lines.size().
 size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Line::kSection && SameName(lines[i].name, section)) return i;
+    if (lines[i].kind == Line::kSection && SjisEqualNoCase(lines[i].name, section)) return i;
   }
   return lines.size();
 }
@@ -109,7 +92,7 @@ size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
 size_t FindKey(const std::vector<Line>& lines, size_t header, std::string_view key) {
   size_t end = SectionEnd(lines, header);
   for (size_t i = header + 1; i < end; ++i) {
-    if (lines[i].kind == Line::kKey && SameName(lines[i].name, key)) return i;
+    if (lines[i].kind == Line::kKey && SjisEqualNoCase(lines[i].name, key)) return i;
   }
   return lines.size();
 }

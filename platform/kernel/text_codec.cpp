@@ -82,6 +82,22 @@ std::size_t SjisPrefixLength(std::string_view s, std::size_t limit) {
   return end;
 }
 
+bool SjisEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (IsSjisLeadByte(x) && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool SjisToUtf16(std::string_view sjis, std::u16string& utf16) {
   std::string bytes;
   bool ok = SjisToUtf16Converter().Convert(sjis, bytes, false);

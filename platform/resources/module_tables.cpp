@@ -37,22 +37,6 @@ WORD NumberOf(LPCSTR asked, bool& isNumber) {
   return static_cast<WORD>(n);
 }
 
-bool SameNameNoCase(const char* a, const char* b) {
-  for (size_t i = 0;;) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (IsSjisLeadByte(x) && a[i + 1]) {  // a double-byte character matches exactly
-      if (x != y || a[i + 1] != b[i + 1]) return false;
-      i += 2;
-      continue;
-    }
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    if (x != y) return false;
-    if (x == 0) return true;
-    ++i;
-  }
-}
-
 }  // namespace
 
 const ModuleResources* ModuleResourcesOf(HMODULE module) {
@@ -75,7 +59,7 @@ bool IsResource(const ResourceId& id, LPCSTR asked) {
   bool isNumber;
   WORD number = NumberOf(asked, isNumber);
   if (isNumber) return !id.name && id.number == number;
-  return id.name && SameNameNoCase(id.name, asked);
+  return id.name && SjisEqualNoCase(id.name, asked);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "resources/module_tables.h"
 #include "win/kernel.h"
 #include "win/resource.h"
+#include "win/text.h"
 #include "win/version.h"
 
 namespace platform {
@@ -70,8 +71,6 @@ bool ReadNode(const BYTE* block, std::size_t start, std::size_t limit, Node& nod
   node.children = Aligned(node.value + node.valueSize);
   return true;
 }
-
-bool SamePart(std::string_view a, const char* b) { return a.size() == std::strlen(b) && ::strncasecmp(a.data(), b, a.size()) == 0; }
 
 // The block of a loaded module's file, built once per module.
 const std::vector<BYTE>* ModuleBlock(LPCSTR fileName) {
@@ -150,7 +149,7 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
     platform::Node child;
     for (std::size_t at = node.children; at + 6 <= node.end;) {
       if (!platform::ReadNode(bytes, at, node.end, child)) return FALSE;
-      if (platform::SamePart(part, reinterpret_cast<const char*>(bytes + child.key))) {
+      if (platform::SjisEqualNoCase(part, reinterpret_cast<const char*>(bytes + child.key))) {
         found = true;
         break;
       }

@@ -99,7 +99,8 @@ BOOL ResetEvent(HANDLE event);
 // that name. Create-or-detect is one step, so two copies started at once never both create it.
 // Only existence is shared between processes, not ownership. The name travels as a lock file
 // ".<name>.lock" in the program folder; where none can be made (a read-only folder) the name is
-// this process's only.
+// this process's only. A mutex still owned by a thread that ended stays owned (there is no
+// abandoned state).
 HANDLE CreateMutex(void* securityAttributes, BOOL initialOwner, LPCSTR name);
 HANDLE OpenMutex(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
@@ -132,8 +133,9 @@ void DeleteCriticalSection(CRITICAL_SECTION* section);
 // character, ends the text with a zero and returns its length. With a null key the key names of
 // the section, with a null section the section names, are copied, each ending with a zero and the
 // list with a second one. A write keeps every other line of the file; a null value removes the
-// key, a null key the whole section. The file is replaced through a temporary file in its folder,
-// so a failed write leaves the old file.
+// key, a null key the whole section; a line break in a section, key or value is refused, as it
+// would make lines of its own. The file is replaced through a temporary file in its folder, so a
+// failed write leaves the old file.
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
                               LPCSTR fileName);
 // The value as a decimal integer (leading blanks and a sign allowed; no digits gives 0), or the
@@ -143,6 +145,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
 // Modules. A module handle is the address the module is loaded at; null stands for the program.
 // Paths are the real paths of the files, in Shift-JIS.
+// The program (null) or the loaded module of that file name ("libQMLibR.so"), regardless of case.
 HMODULE GetModuleHandle(LPCSTR moduleName);
 // Copies the path; a path that does not fit is cut to size - 1 bytes, ends with a zero, and the
 // call returns size with ERROR_INSUFFICIENT_BUFFER.

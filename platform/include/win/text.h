@@ -15,6 +15,10 @@ constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F)
 // character.
 std::size_t SjisPrefixLength(std::string_view s, std::size_t limit);
 
+// Whether two Shift-JIS texts are equal regardless of ASCII case; double-byte characters must be
+// equal as they stand (their trail bytes are never folded).
+bool SjisEqualNoCase(std::string_view a, std::string_view b);
+
 // Converts Shift-JIS to UTF-8. False, with the output cut where the input stops being valid,
 // when the input holds a byte sequence that is not Shift-JIS.
 bool SjisToUtf8(std::string_view sjis, std::string& utf8);
