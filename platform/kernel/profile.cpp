@@ -44,7 +44,9 @@ Line ParseLine(std::string text) {
     line.kind = Line::kKey;
     line.name = Trim(t.substr(0, eq));
     std::string_view v = Trim(t.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+      v = v.substr(1, v.size() - 2);  // one pair of quotes keeps the blanks inside
+    }
     line.value = v;
   }
   line.text = std::move(text);

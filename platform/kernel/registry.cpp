@@ -148,7 +148,8 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, DWORD, HKEY* result) {
   if (subKey && *subKey) path += std::string("\\") + subKey;
   platform::Registry& r = platform::State();
   std::lock_guard lock(r.mutex);
-  std::string store = r.storePath.empty() ? platform::ProgramFolderNative() + "/" + platform::kRegistryStoreName : r.storePath;
+  std::string store =
+      r.storePath.empty() ? platform::ProgramFolderNative() + "/" + platform::kRegistryStoreName : r.storePath;
   auto open = std::make_unique<platform::OpenKey>();
   if (!platform::ReadStoreKey(store, platform::Folded(path), *open)) return ERROR_FILE_NOT_FOUND;
   std::uintptr_t value = r.next;

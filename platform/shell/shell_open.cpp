@@ -31,7 +31,9 @@ ShellRecord& Record() {
 
 HINSTANCE Result(int code) { return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); }
 
-bool StartsWithNoCase(const std::string& s, const char* prefix) { return ::strncasecmp(s.c_str(), prefix, std::strlen(prefix)) == 0; }
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+  return ::strncasecmp(s.c_str(), prefix, std::strlen(prefix)) == 0;
+}
 
 // The opener's argument for the target: a web address as it stands, a file as its native path
 // (never one that could read as an option); empty when it cannot be opened.

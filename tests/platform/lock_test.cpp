@@ -62,7 +62,9 @@ class Probe {
   FILE* output_ = nullptr;
 };
 
-std::string RunProbe(const std::string& program, const std::string& name, const char* mode) { return Probe(program, name, mode).Line(); }
+std::string RunProbe(const std::string& program, const std::string& name, const char* mode) {
+  return Probe(program, name, mode).Line();
+}
 
 TEST(SingleInstanceLock, HeldPerProgramFolderAcrossProcesses) {
   TempFolder a, b;

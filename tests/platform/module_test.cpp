@@ -108,7 +108,8 @@ TEST_F(ShellOpen, RefusesWhatItCannotOpenSafely) {
       {"open", "http://example.org/", "--flag", SE_ERR_NOASSOC},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Error(ShellExecute(nullptr, c.operation, c.file, c.parameters, nullptr, SW_SHOWNORMAL)), c.error) << c.file;
+    EXPECT_EQ(Error(ShellExecute(nullptr, c.operation, c.file, c.parameters, nullptr, SW_SHOWNORMAL)), c.error)
+        << c.file;
   }
   EXPECT_TRUE(platform::TakeShellOpens().empty());
 }

@@ -91,7 +91,8 @@ TEST(Wait, OnSeveralHandlesReportsWhichOne) {
       {true, true, TRUE, WAIT_OBJECT_0},
   };
   for (const Case& c : cases) {
-    HANDLE events[2] = {CreateEvent(nullptr, TRUE, c.setFirst, nullptr), CreateEvent(nullptr, TRUE, c.setSecond, nullptr)};
+    HANDLE events[2] = {CreateEvent(nullptr, TRUE, c.setFirst, nullptr),
+                        CreateEvent(nullptr, TRUE, c.setSecond, nullptr)};
     EXPECT_EQ(WaitForMultipleObjects(2, events, c.waitAll, 0), c.result) << c.setFirst << c.setSecond << c.waitAll;
     for (HANDLE e : events) CloseHandle(e);
   }

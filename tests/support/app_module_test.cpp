@@ -26,7 +26,8 @@ platform::DialogTemplateInfo LibraryTemplate(WORD id) {
   HRSRC found = FindResource(library, MAKEINTRESOURCE(id), RT_DIALOG);
   EXPECT_NE(found, nullptr) << id;
   if (found) {
-    EXPECT_TRUE(platform::ReadDialogTemplate(LockResource(LoadResource(library, found)), SizeofResource(library, found), info));
+    EXPECT_TRUE(
+        platform::ReadDialogTemplate(LockResource(LoadResource(library, found)), SizeofResource(library, found), info));
   }
   return info;
 }
