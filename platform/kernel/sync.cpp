@@ -191,8 +191,6 @@ HANDLE OpenNamed(LPCSTR name) {
   return RegisterHandle(object);
 }
 
-std::shared_ptr<Waitable> LookupWaitable(HANDLE handle) { return LookupHandle<Waitable>(handle); }
-
 DWORD Wait(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds) {
   DWORD me = CurrentThreadId();
   std::unique_lock lock(KernelLock());
@@ -237,7 +235,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
   }
   std::vector<std::shared_ptr<platform::Waitable>> list;
   for (DWORD i = 0; i < count; ++i) {
-    auto object = platform::LookupWaitable(objects[i]);
+    auto object = platform::LookupHandle<platform::Waitable>(objects[i]);
     if (!object) {
       SetLastError(ERROR_INVALID_HANDLE);
       return WAIT_FAILED;
