@@ -1,7 +1,9 @@
 #include "program_folder.h"
 
 #include <cstring>
+#include <string_view>
 
+#include "win/kernel.h"
 #include "win/text.h"
 
 namespace {
@@ -28,9 +30,22 @@ void StoreFolder(const char* s, size_t n) {
   g_programFolder[n] = 0;
 }
 
+void CopyPart(std::string_view part, char* out, size_t size) {
+  if (!out) return;
+  size_t n = platform::SjisPrefixLength(part, size - 1);
+  if (n > 0) std::memcpy(out, part.data(), n);
+  out[n] = 0;
+}
+
 }  // namespace
 
 void InitProgramFolderFromPath(const char* programFile) { StoreFolder(programFile, AfterLastSeparator(programFile)); }
+
+void InitProgramFolder(HINSTANCE instance) {
+  char path[260];
+  if (!GetModuleFileName(instance, path, sizeof path) || GetLastError() == ERROR_INSUFFICIENT_BUFFER) path[0] = 0;
+  InitProgramFolderFromPath(path);
+}
 
 void SetProgramFolder(const char* folder) {
   size_t n = std::strlen(folder);
@@ -43,3 +58,24 @@ void SetProgramFolder(const char* folder) {
 }
 
 const char* GetProgramFolder() { return g_programFolder; }
+
+void SplitPath(const char* path, char* drive, char* folder, char* name, char* extension) {
+  std::string_view rest = path ? path : "";
+  bool hasDrive = rest.size() >= 2 && rest[1] == ':' &&
+                  ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+  CopyPart(rest.substr(0, hasDrive ? 2 : 0), drive, SPLIT_DRIVE);
+  if (hasDrive) rest.remove_prefix(2);
+  size_t file = AfterLastSeparator(std::string(rest).c_str());
+  CopyPart(rest.substr(0, file), folder, SPLIT_FOLDER);
+  rest.remove_prefix(file);
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (platform::IsSjisLeadByte(static_cast<unsigned char>(rest[i])) && i + 1 < rest.size()) {
+      ++i;
+    } else if (rest[i] == '.') {
+      dot = i;
+    }
+  }
+  CopyPart(rest.substr(0, dot), name, SPLIT_NAME);
+  CopyPart(dot == std::string_view::npos ? std::string_view() : rest.substr(dot), extension, SPLIT_EXTENSION);
+}

@@ -60,7 +60,63 @@ Converter& Utf8ToSjisConverter() {
   return converter;
 }
 
+Converter& SjisToUtf16Converter() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  return converter;
+}
+
+Converter& Utf16ToSjisConverter() {
+  thread_local Converter converter("CP932", "UTF-16LE");
+  return converter;
+}
+
 }  // namespace
+
+std::size_t SjisPrefixLength(std::string_view s, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < s.size()) {
+    std::size_t n = IsSjisLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.size() ? 2 : 1;
+    if (end + n > limit) break;
+    end += n;
+  }
+  return end;
+}
+
+bool SjisEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (IsSjisLeadByte(x) && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool SjisToUtf16(std::string_view sjis, std::u16string& utf16) {
+  std::string bytes;
+  bool ok = SjisToUtf16Converter().Convert(sjis, bytes, false);
+  utf16.assign(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    utf16[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  return ok;
+}
+
+bool Utf16ToSjis(std::u16string_view utf16, std::string& sjis) {
+  std::string bytes;
+  for (char16_t c : utf16) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return Utf16ToSjisConverter().Convert(bytes, sjis, false);
+}
 
 bool SjisToUtf8(std::string_view sjis, std::string& utf8) {
   return SjisToUtf8Converter().Convert(sjis, utf8, false);

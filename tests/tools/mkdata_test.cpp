@@ -9,7 +9,9 @@
 #include "fixtures/game_tables.h"
 #include "fixtures/temp_folder.h"
 #include "model/unit_types.h"
+#include "support/install_key.h"
 #include "support/program_folder.h"
+#include "win/registry.h"
 
 namespace {
 
@@ -23,6 +25,20 @@ TEST_F(DataSet, TheProgramFolderHoldsTheParameterFilesAndTheGameLoadsThem) {
   SetProgramFolder(game.c_str());
   ASSERT_EQ(LoadWeaponParams(), 1);
   EXPECT_TRUE(host.calls.empty());
+}
+
+TEST(RegistryStore, TheBuildNamesTheProgramFolderAsTheInstallFolder) {
+  const std::string game = TVWIN_GAME_DIR;
+  platform::SetRegistryStorePath(game + "/" + platform::kRegistryStoreName);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kInstallKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+  char folder[260];
+  DWORD size = sizeof folder;
+  ASSERT_EQ(RegQueryValueEx(key, kInstallValueName, nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  platform::SetRegistryStorePath("");
+  EXPECT_EQ(std::filesystem::canonical(folder), std::filesystem::canonical(game));
 }
 
 // What the rules need of the catalogue, read back from the loaded table.

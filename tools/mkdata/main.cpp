@@ -1,9 +1,13 @@
-// mkdata <data folder> <program folder>: writes the game's data set from its readable sources.
+// mkdata <data folder> <program folder>: writes the game's data set from its readable sources,
+// and the registry store that names the program folder as the install folder.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "catalogue.h"
 #include "scenario.h"
+#include "support/install_key.h"
+#include "win/registry.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -13,6 +17,14 @@ int main(int argc, char** argv) {
   std::string error;
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+    return 1;
+  }
+  std::error_code ignored;
+  std::string folder = std::filesystem::absolute(argv[2], ignored).lexically_normal().string();
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kInstallKeyPath;
+  if (!platform::WriteRegistryStore(folder + "/" + platform::kRegistryStoreName, {{key, kInstallValueName, folder}})) {
+    std::fprintf(stderr, "mkdata: cannot write the registry store in %s\n", folder.c_str());
     return 1;
   }
   return 0;

@@ -25,6 +25,22 @@ using LRESULT = std::intptr_t;
 
 using HANDLE = void*;
 
+// Handles of the other object kinds: distinct pointer types, as the classic headers make them.
+#define TVWIN_DECLARE_HANDLE(name) \
+  struct name##__;                  \
+  using name = name##__*
+TVWIN_DECLARE_HANDLE(HWND);
+TVWIN_DECLARE_HANDLE(HINSTANCE);
+TVWIN_DECLARE_HANDLE(HKEY);
+TVWIN_DECLARE_HANDLE(HRSRC);
+TVWIN_DECLARE_HANDLE(HMENU);
+TVWIN_DECLARE_HANDLE(HACCEL);
+#undef TVWIN_DECLARE_HANDLE
+using HMODULE = HINSTANCE;  // a module handle is the address the module is loaded at
+using HGLOBAL = void*;
+
+#define WINAPI
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
@@ -54,3 +70,15 @@ inline constexpr DWORD ERROR_NEGATIVE_SEEK = 131;
 inline constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+inline constexpr DWORD ERROR_INVALID_DATA = 13;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+inline constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
+inline constexpr DWORD ERROR_MORE_DATA = 234;
+inline constexpr DWORD ERROR_NOT_OWNER = 288;
+inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
+inline constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+inline constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
+inline constexpr DWORD ERROR_INVALID_ACCEL_HANDLE = 1403;

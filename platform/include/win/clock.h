@@ -1,0 +1,70 @@
+// The clock behind every timed call of the layer: the millisecond clock, calendar time, Sleep and
+// the time-outs of waits. The real clock is installed unless a test or a backend puts its own in.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace platform {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since a fixed start (the system's start for the real clock).
+  virtual std::uint64_t Milliseconds() = 0;
+  // Seconds since 1970-01-01 00:00 UTC.
+  virtual std::int64_t CalendarSeconds() = 0;
+  // Blocks on cv, whose lock the caller holds, until cv is notified or the clock reaches
+  // deadline (in Milliseconds). It may return early; callers test their condition again.
+  virtual void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) = 0;
+};
+
+// A clock that moves only when told. Waits and sleeps with a time-out end once Advance has
+// brought the clock to their deadline.
+class ManualClock : public Clock {
+ public:
+  explicit ManualClock(std::uint64_t startMilliseconds = 0, std::int64_t calendarSeconds = 0)
+      : start_(startMilliseconds), now_(startMilliseconds), calendarStart_(calendarSeconds) {}
+
+  std::uint64_t Milliseconds() override { return now_.load(); }
+  std::int64_t CalendarSeconds() override {
+    return calendarStart_ + static_cast<std::int64_t>((now_.load() - start_) / 1000);
+  }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) override;
+
+  // Moves both the millisecond clock and calendar time forward and wakes the waiters.
+  void Advance(std::uint64_t milliseconds);
+  // Timed waits and sleeps now blocked on this clock: a test advances once its threads wait.
+  int BlockedWaits() const { return blocked_.load(); }
+
+ private:
+  const std::uint64_t start_;
+  std::atomic<std::uint64_t> now_;
+  const std::int64_t calendarStart_;
+  std::atomic<int> blocked_{0};
+};
+
+// The clock in use.
+Clock& CurrentClock();
+// Installs a clock for the whole process (null: the real clock again); returns the one it
+// replaces (null for the real clock). Install it while no other thread waits.
+Clock* SetClock(Clock* clock);
+
+// Wakes every wait of the layer so that it looks at its clock again (a clock that moved).
+void WakeAllWaiters();
+
+// Installs a clock for a scope.
+class ScopedClock {
+ public:
+  explicit ScopedClock(Clock& clock) : previous_(SetClock(&clock)) {}
+  ~ScopedClock() { SetClock(previous_); }
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  Clock* previous_;
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// The real clock, the replaceable clock pointer and the manual clock of the tests.
+#include "win/clock.h"
+
+// <chrono> itself cannot be compiled for the Shift-JIS execution character set; the clocks come
+// with <condition_variable>.
+#include <ctime>
+#include <thread>
+
+#include "kernel/waitable.h"
+#include "win/kernel.h"
+#include "win/mmsys.h"
+
+namespace platform {
+namespace {
+
+class RealClock : public Clock {
+ public:
+  std::uint64_t Milliseconds() override {
+    auto since = std::chrono::steady_clock::now().time_since_epoch();  // the system's start
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  }
+  std::int64_t CalendarSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) override {
+    cv.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadline)));
+  }
+};
+
+RealClock g_realClock;  // no state: constant-initialised
+std::atomic<Clock*> g_clock{nullptr};
+
+}  // namespace
+
+Clock& CurrentClock() {
+  Clock* clock = g_clock.load();
+  return clock ? *clock : g_realClock;
+}
+
+Clock* SetClock(Clock* clock) {
+  Clock* previous = g_clock.exchange(clock);
+  WakeAllWaiters();
+  return previous;
+}
+
+void WakeAllWaiters() {
+  std::lock_guard lock(KernelLock());
+  KernelSignal().notify_all();
+}
+
+void ManualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) {
+  if (now_.load() >= deadline) return;
+  ++blocked_;
+  cv.wait(lock);  // Advance notifies
+  --blocked_;
+}
+
+void ManualClock::Advance(std::uint64_t milliseconds) {
+  now_ += milliseconds;
+  WakeAllWaiters();
+}
+
+}  // namespace platform
+
+DWORD GetTickCount() { return static_cast<DWORD>(platform::CurrentClock().Milliseconds()); }
+DWORD timeGetTime() { return static_cast<DWORD>(platform::CurrentClock().Milliseconds()); }
+LONGLONG GetCalendarSeconds() { return platform::CurrentClock().CalendarSeconds(); }
+
+void Sleep(DWORD milliseconds) {
+  if (milliseconds == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  std::unique_lock lock(platform::KernelLock());
+  if (milliseconds == INFINITE) {
+    for (;;) platform::KernelSignal().wait(lock);
+  }
+  std::uint64_t deadline = platform::CurrentClock().Milliseconds() + milliseconds;
+  while (platform::CurrentClock().Milliseconds() < deadline) {
+    platform::CurrentClock().WaitUntil(lock, platform::KernelSignal(), deadline);
+  }
+}

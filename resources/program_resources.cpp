@@ -1,0 +1,25 @@
+// The program's resources. So far its version block; the templates, menus, accelerators, string
+// tables, icons and cursors of the windows join it with them.
+#include "win/resource_tables.h"
+
+namespace {
+
+constexpr platform::VersionString kVersionStrings[] = {
+    {"CompanyName", "tvwin project"},
+    {"FileDescription", "トルヴェイン"},
+    {"FileVersion", "1.0.0.2"},
+    {"InternalName", "tvwin"},
+    {"LegalCopyright", "(C) tvwin project"},
+    {"OriginalFilename", "tvwin"},
+    {"ProductName", "トルヴェイン"},
+    {"ProductVersion", "1.00 Rel2"},
+};
+constexpr platform::VersionResource kVersion = {"041104b0", kVersionStrings};
+
+}  // namespace
+
+constexpr platform::ModuleResources kResources = {
+    .version = &kVersion,
+};
+TVWIN_EXPORT_MODULE_RESOURCES(kResources)
+
