@@ -44,6 +44,7 @@ constexpr DWORD kSecondaryFlags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS
                                   DSBCAPS_GETCURRENTPOSITION2;
 constexpr DWORD kPrimaryFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_LOCSOFTWARE | DSBCAPS_STICKYFOCUS |
                                 DSBCAPS_GLOBALFOCUS | DSBCAPS_GETCURRENTPOSITION2;
+// Asked for, but not offered here (the controls only on the primary buffer).
 constexpr DWORD kUnavailableFlags = DSBCAPS_LOCHARDWARE | DSBCAPS_CTRL3D | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_CTRLFX |
                                     DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 
@@ -51,7 +52,7 @@ class SoundBuffer final : public IDirectSoundBuffer {
  public:
   // The primary buffer.
   explicit SoundBuffer(std::shared_ptr<DeviceState> device) : device_(std::move(device)), primary_(true), flags_(0) {}
-  // A secondary buffer over data, with the given rate, volume and pan.
+  // A secondary buffer over data, at its format's rate, full volume, centred.
   SoundBuffer(std::shared_ptr<DeviceState> device, DWORD flags, PcmFormat format, std::shared_ptr<SampleData> data)
       : device_(std::move(device)), primary_(false), flags_(flags), format_(format), data_(std::move(data)) {
     voice_.samples = data_->bytes.data();
@@ -210,8 +211,7 @@ class SoundBuffer final : public IDirectSoundBuffer {
       return DS_OK;
     }
     voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
-    output().StartLocked(voice_);
-    return DS_OK;
+    return output().StartLocked(voice_) ? DS_OK : DSERR_OUTOFMEMORY;
   }
 
   HRESULT Stop() override {
@@ -285,10 +285,8 @@ class SoundBuffer final : public IDirectSoundBuffer {
 // The PCM layout of a format, or false for one the mixer cannot play.
 bool PlayableFormat(LPCWAVEFORMATEX format, PcmFormat& pcm) {
   // A PCM description may end before cbSize: read the 16 bytes before it only.
-  BYTE head[16];
-  std::memcpy(head, format, sizeof head);
   WAVEFORMATEX f{};
-  std::memcpy(&f, head, sizeof head);
+  std::memcpy(&f, format, offsetof(WAVEFORMATEX, cbSize));
   pcm = {f.nChannels, f.wBitsPerSample, f.nSamplesPerSec};
   return f.wFormatTag == WAVE_FORMAT_PCM && (pcm.channels == 1 || pcm.channels == 2) &&
          (pcm.bits == 8 || pcm.bits == 16) && f.nBlockAlign == pcm.blockAlign() && pcm.rate >= DSBFREQUENCY_MIN &&

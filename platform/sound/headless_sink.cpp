@@ -1,8 +1,8 @@
 // The headless sink: whenever the output is used it mixes the frames that the clock says are due
 // since it opened, so a test that moves the clock hears exactly that much.
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "sound/audio_sink.h"
 #include "sound/mixer.h"
@@ -18,7 +18,6 @@ class HeadlessSink : public AudioSink {
   bool Open(AudioSource& source) override {
     source_ = &source;
     baseMs_ = CurrentClock().Milliseconds();
-    chunk_.resize(2 * kRenderFrames);
     return true;
   }
   void Close() override {}
@@ -44,7 +43,7 @@ class HeadlessSink : public AudioSink {
 
  private:
   AudioSource* source_ = nullptr;
-  std::vector<std::int16_t> chunk_;
+  std::array<std::int16_t, 2 * kRenderFrames> chunk_;
   std::uint64_t baseMs_ = 0;     // the clock's time of baseFrame_
   std::uint64_t baseFrame_ = 0;
   std::uint64_t rendered_ = 0;

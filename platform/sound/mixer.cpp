@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kChunkFrames = 1024;
-
 // Source frame i of a voice as 16-bit values.
 template <int Bits, int Channels>
 struct Frame {
@@ -95,7 +93,6 @@ std::int32_t GainOf(std::int32_t attenuation) {
 }
 
 void Mixer::Mix(std::span<Voice* const> voices, std::int16_t* out, std::size_t frames) {
-  sum_.resize(2 * kChunkFrames);
   std::size_t done = 0;
   while (done < frames) {
     std::uint32_t n = static_cast<std::uint32_t>(std::min(kChunkFrames, frames - done));

@@ -2,10 +2,10 @@
 // gains, adds them up and clips the sum to 16 bits.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace platform {
 
@@ -43,7 +43,8 @@ class Mixer {
   void Mix(std::span<Voice* const> voices, std::int16_t* out, std::size_t frames);
 
  private:
-  std::vector<std::int32_t> sum_;
+  static constexpr std::size_t kChunkFrames = 1024;
+  std::array<std::int32_t, 2 * kChunkFrames> sum_;  // no allocation on the audio thread
 };
 
 }  // namespace platform

@@ -32,11 +32,25 @@ OutputSlot& TheOutput() {
   return slot;
 }
 
+// The record is the tests': what does not fit in memory is left out of it.
 void Record(SoundEvent::Kind kind, std::uint32_t buffer, std::uint64_t frame, std::uint64_t ms) {
   Recorder& r = TheRecorder();
   if (!r.on) return;
   std::lock_guard lock(r.mutex);
-  r.record.events.push_back({kind, buffer, frame, ms});
+  try {
+    r.record.events.push_back({kind, buffer, frame, ms});
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void RecordSamples(const std::int16_t* samples, std::size_t count) {
+  Recorder& r = TheRecorder();
+  if (!r.on) return;
+  std::lock_guard lock(r.mutex);
+  try {
+    r.record.samples.insert(r.record.samples.end(), samples, samples + count);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 }  // namespace
@@ -73,11 +87,16 @@ std::unique_lock<std::mutex> SoundOutput::Enter() {
   return lock;
 }
 
-void SoundOutput::StartLocked(Voice& voice) {
-  if (voice.playing) return;
+bool SoundOutput::StartLocked(Voice& voice) {
+  if (voice.playing) return true;
+  try {
+    playing_.push_back(&voice);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   voice.playing = true;
-  playing_.push_back(&voice);
   Record(voice.looping ? SoundEvent::kLoop : SoundEvent::kPlay, voice.id, rendered_, sink_->TimeOfFrameLocked(rendered_));
+  return true;
 }
 
 void SoundOutput::StopLocked(Voice& voice) {
@@ -99,11 +118,7 @@ void SoundOutput::RenderLocked(std::int16_t* out, std::size_t frames) {
       return true;
     });
   }
-  Recorder& r = TheRecorder();
-  if (r.on) {
-    std::lock_guard lock(r.mutex);
-    r.record.samples.insert(r.record.samples.end(), out, out + 2 * frames);
-  }
+  RecordSamples(out, 2 * frames);
   rendered_ += frames;
 }
 

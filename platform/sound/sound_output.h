@@ -28,8 +28,9 @@ class SoundOutput : public AudioSource {
   // Takes the lock, once the sink has caught up with the clock.
   std::unique_lock<std::mutex> Enter();
 
-  // With the lock held: starts or stops a voice (playing, in the mix, on the record).
-  void StartLocked(Voice& voice);
+  // With the lock held: starts or stops a voice (playing, in the mix, on the record). Starting
+  // fails only for want of memory.
+  bool StartLocked(Voice& voice);
   void StopLocked(Voice& voice);
 
   std::mutex& Lock() override { return mutex_; }
