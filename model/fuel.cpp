@@ -59,7 +59,9 @@ void ConsumeFuel() {
 void ClearMovedFlags() {
   if (const u16 nation = GetGameState()->nation; GetNationRecord(nation)) {
     PartyRecord* parties = GetPartyTable() + (nation - 1) * PARTIES_PER_NATION;
-    for (int i = 0; i < PARTIES_PER_NATION; ++i) parties[i].status = static_cast<u16>(parties[i].status & ~PARTYST_ACTED);
+    for (int i = 0; i < PARTIES_PER_NATION; ++i) {
+      parties[i].status = static_cast<u16>(parties[i].status & ~PARTYST_ACTED);
+    }
   }
   SiteRecord* sites = GetSiteTable();
   for (int i = 0; i < SITE_COUNT; ++i) sites[i].fielded = 0;

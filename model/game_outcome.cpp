@@ -5,6 +5,7 @@
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
+#include "model/victory.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void SettleResults() {
 }  // namespace
 
 void ResetGameOutcome() {
+  ClearDefeatFlag();
   g_outcome = GAME_OUTCOME_NONE;
   g_jinglePlayed = false;
   g_gameOver = false;

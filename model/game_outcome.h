@@ -19,7 +19,8 @@ enum : i16 {
   RESULT_SURRENDER = 40,  // 降伏
 };
 
-// A new game: no outcome, no results, the jingle not played, nothing requested.
+// A new game (the game start calls it): no outcome, no results, no defeat pending, the jingle not
+// played, nothing requested.
 void ResetGameOutcome();
 
 // Stores the outcome; a defeat is also the turn of the user nation's fall.

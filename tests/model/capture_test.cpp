@@ -24,8 +24,6 @@ class Capture : public GameTablesTest {
  protected:
   void SetUp() override {
     GameTablesTest::SetUp();
-    ResetGameOutcome();
-    ClearDefeatFlag();
     ClearWorld();
     SetNation(1, NATION_CTRL_HUMAN, 0x1);
     SetNation(2, NATION_CTRL_COMPUTER, 0x2);

@@ -24,7 +24,6 @@ class Victory : public GameTablesTest {
 
   static void Build() {
     ResetGameOutcome();
-    ClearDefeatFlag();
     ClearWorld();
     SetNation(1, NATION_CTRL_HUMAN, 0x1 | 0x4);
     SetNation(2, NATION_CTRL_COMPUTER, 0x2);
@@ -57,10 +56,11 @@ TEST_F(Victory, EachConditionDecidesAlone) {
       {"every enemy capital destroyed",
        [] { N(1).victory = VICTORY_CAPITALS; PlaceSite(0, SITETYPE_CAPITAL, 2, 9, 9).durability = 0; },
        GAME_OUTCOME_VICTORY},
-      {"an ownerless capital is an enemy's", [] { N(1).victory = VICTORY_CAPITALS; PlaceSite(0, SITETYPE_CAPITAL, 0, 9, 9); },
-       GAME_OUTCOME_NONE},
+      {"an ownerless capital is an enemy's",
+       [] { N(1).victory = VICTORY_CAPITALS; PlaceSite(0, SITETYPE_CAPITAL, 0, 9, 9); }, GAME_OUTCOME_NONE},
       {"a marked enemy site stands",
-       [] { N(1).victory = VICTORY_SITES; PlaceSite(0, SITETYPE_FACTORY, 2, 9, 9).victoryMark = 1; }, GAME_OUTCOME_NONE},
+       [] { N(1).victory = VICTORY_SITES; PlaceSite(0, SITETYPE_FACTORY, 2, 9, 9).victoryMark = 1; },
+       GAME_OUTCOME_NONE},
       {"marked bridges do not count",
        [] { N(1).victory = VICTORY_SITES; PlaceSite(0, SITETYPE_BRIDGE, 2, 9, 9).victoryMark = 1; },
        GAME_OUTCOME_VICTORY},
