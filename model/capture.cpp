@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr u16 FALLEN_SURRENDERED = 128;
-
 PartyRecord* PartyOf(u16 party) {
   return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT ? GetPartyTable() + party : nullptr;
 }
@@ -133,16 +131,10 @@ bool OfferSurrender(u16 site, u16 x, u16 y, u16 owner, u16 captor) {
     return false;
   }
   ActionState& a = *GetActionState();
-  int accepted;
-  if (IsOfflineGame()) {
-    accepted = GetGameHost().OpenSurrenderDialog(current, owner);
-  } else if (IsLocalHumanNation(current)) {
-    accepted = GetGameHost().OpenSurrenderDialog(current, owner);
-    a.surrenderAnswer = static_cast<u16>(accepted);
-  } else {
-    accepted = a.surrenderAnswer;
+  if (IsOfflineGame() || IsLocalHumanNation(current)) {
+    a.surrenderAnswer = static_cast<u16>(GetGameHost().OpenSurrenderDialog(current, owner));
   }
-  if (!accepted) return false;
+  if (!a.surrenderAnswer) return false;
   AcceptSurrender(site, x, y, owner, captor);
   return true;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr u16 FALLEN_SURRENDERED = 0x80;
 constexpr u16 LAST_RESULT_NATION = 8;  // the results table shows nations 1..8
 
 u8 g_outcome = GAME_OUTCOME_NONE;
