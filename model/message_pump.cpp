@@ -1,0 +1,5 @@
+#include "model/message_pump.h"
+
+int PumpWaitingMessage() { return PUMP_EMPTY; }
+
+void WaitForMessage(unsigned) {}
