@@ -143,7 +143,15 @@ int LoadWithParties(const char* path, Load load) {
   return ok;
 }
 
+constexpr const char* kScenarioIds[SCENARIO_COUNT] = {
+    "QTV2002_1-1", "QTV2002_1-2", "QTV2002_1-3", "QTV2002_1-4", "QTV2002_2-1", "QTV2002_2-2", "QTV2002_2-3",
+    "QTV2002_3-1", "QTV2002_9-1", "QTV2002_4-1", "QTV2002_4-2", "QTV2002_5-1", "QTV2002_6-1", "QTV2002_6-2",
+    "QTV2002_6-3", "QTV2002_7-1", "QTV2002_7-2", "QTV2002_7-3", "QTV2002_8-1", "QTV2002_8-2",
+};
+
 }  // namespace
+
+const char* GetScenarioIdentifier(int row) { return row >= 0 && row < SCENARIO_COUNT ? kScenarioIds[row] : nullptr; }
 
 int StartScenarioGame(const char* path, u16 scenarioNumber) {
   if (!LoadWithParties(path, [](const char* p) { return LoadMapFile(p, nullptr); })) return 0;

@@ -5,6 +5,11 @@
 
 #include "model/records.h"
 
+// The scenario picker's identifiers by row; a scenario's map is MapFilePath + identifier +
+// ".wfm". Null outside 0..19.
+inline constexpr int SCENARIO_COUNT = 20;
+const char* GetScenarioIdentifier(int row);
+
 // Starts the scenario of the map file at path as a new game with the picker's scenario number:
 // the tables are loaded and set up, the game is at phase 1 of nation 1 in turn 1, and the phase
 // loop may run. A failed load shows message 102 and leaves the tables as they were; 0.
