@@ -184,7 +184,7 @@ int ResumeSavedGame(const char* path) {
 void SetupNewGame() {
   GameStateRecord& g = *GetGameState();
   PrepareSitesForPlay();
-  std::memset(g.siteCounts, 0, sizeof g.siteCounts);
+  for (int t = 0; t < SITE_TYPE_COUNT; ++t) g.siteCounts[t] = 0;
 
   for (u16 y = 0; y < MAP_SIZE; ++y) {
     for (u16 x = 0; x < MAP_SIZE; ++x) {
@@ -199,7 +199,7 @@ void SetupNewGame() {
 
   for (u16 nation = 1; nation <= NATION_COUNT; ++nation) {
     NationRecord& n = *GetNationRecord(nation);
-    std::memset(n.siteCounts, 0, sizeof n.siteCounts);
+    for (int t = 0; t < SITE_TYPE_COUNT; ++t) n.siteCounts[t] = 0;
     n.partySlots = PARTIES_PER_NATION;
     if (NationHasCapital(nation)) continue;
     u16 x, y;

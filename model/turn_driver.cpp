@@ -193,7 +193,9 @@ bool SiteQualifies(const SiteRecord& s, u16 nation, u16 phase) {
   }
   if (phase != PHASE_ACTION) return false;
   if (s.type == SITETYPE_MISSILE_BASE || s.type == SITETYPE_FORTRESS) {
-    return !s.fielded && std::any_of(s.stockAmmo, s.stockAmmo + WEAPON_SLOT_COUNT, [](u8 a) { return a != 0; });
+    bool stocked = false;
+    for (int i = 0; i < WEAPON_SLOT_COUNT; ++i) stocked |= s.stockAmmo[i] != 0;
+    return !s.fielded && stocked;
   }
   return HoldsWaitingParty(s, nation);
 }
