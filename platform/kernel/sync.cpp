@@ -58,6 +58,15 @@ void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline) {
   CurrentClock().WaitUntil(lock, KernelSignal(), deadline);
 }
 
+// A thread made by CreateThread is counted from its creation, so that a clock that looks before
+// it runs already waits for it.
+void CountNewThreadLocked() { ++g_countedThreads; }
+void AdoptThreadCount() {
+  (void)&t_countedThread;
+  t_counted = true;
+}
+void UncountUnstartedThreadLocked() { --g_countedThreads; }
+
 void CountCurrentThreadLocked() {
   if (t_counted) return;
   (void)&t_countedThread;  // makes the thread's uncounting object
@@ -78,7 +87,6 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::
                      bool waitAll, std::uint64_t deadline, const std::function<bool()>& extraReady) {
   DWORD me = GetCurrentThreadId();
   for (;;) {
-    if (extraReady && extraReady()) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
     if (waitAll) {
       if (!objects.empty() &&
           std::all_of(objects.begin(), objects.end(), [me](const auto& o) { return o->IsSignalledFor(me); })) {
@@ -93,6 +101,7 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::
         }
       }
     }
+    if (extraReady && extraReady()) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
     if (deadline != kNoDeadline && CurrentClock().Milliseconds() >= deadline) return WAIT_TIMEOUT;
     BlockUntil(lock, deadline);
   }
@@ -388,10 +397,14 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE startAddress, LPV
   }
   auto thread = std::make_shared<platform::Thread>();
   thread->id = platform::g_nextThreadId++;
+  {
+    std::lock_guard lock(KernelLock());
+    platform::CountNewThreadLocked();
+  }
   try {
     thread->thread = std::thread([self = thread, startAddress, parameter]() mutable {
       platform::t_threadId = self->id;
-      platform::CountCurrentThread();
+      platform::AdoptThreadCount();
       DWORD code = startAddress(parameter);
       {
         std::lock_guard lock(KernelLock());
@@ -402,6 +415,10 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE startAddress, LPV
       self.reset();
     });
   } catch (const std::system_error&) {
+    {
+      std::lock_guard lock(KernelLock());
+      platform::UncountUnstartedThreadLocked();
+    }
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

@@ -37,7 +37,8 @@ std::uint64_t WaitGeneration();
 // Sleeps on the kernel signal until notified or the clock reaches deadline (kNoDeadline: none).
 void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline);
 // Waits for the objects (one of them, or all) until deadline; WAIT_OBJECT_0 + i or WAIT_TIMEOUT.
-// extraReady, when given, is tested first and ends the wait with WAIT_OBJECT_0 + objects.size().
+// extraReady, when given, is tested after the objects and ends the wait with
+// WAIT_OBJECT_0 + objects.size().
 DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::shared_ptr<Waitable>>& objects,
                      bool waitAll, std::uint64_t deadline, const std::function<bool()>& extraReady = {});
 // The waitable objects of the handles; false (with the last error set) for a bad list.

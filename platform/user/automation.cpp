@@ -191,6 +191,12 @@ void AdvanceClock(DWORD milliseconds) {
   if (auto* m = dynamic_cast<ManualClock*>(&clock)) m->Advance(milliseconds);
 }
 
+int PendingSentMessages() {
+  auto lock = LockUser();
+  auto q = ExistingQueueLocked();
+  return q ? static_cast<int>(q->sent.size()) : 0;
+}
+
 void AnswerNextMessageBox(int result) {
   auto lock = LockUser();
   User().messageBoxAnswers.push_back(result);

@@ -127,8 +127,8 @@ void ProcessMouse(std::unique_lock<std::mutex>& lock, MessageQueue& q, const Raw
 
 void ProcessKey(MessageQueue& q, const RawInput& in, const std::shared_ptr<Window>& w) {
   UserState& u = User();
-  bool alt = (u.asyncKeys[VK_MENU] & 0x80) != 0;
-  bool control = (u.asyncKeys[VK_CONTROL] & 0x80) != 0;
+  bool alt = in.altDown;
+  bool control = (in.keyFlags & MK_CONTROL) != 0;
   bool system = (alt && !control) || in.key == VK_F1 + 9 || in.key == VK_MENU;
   UINT message = in.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM l = 1 | (alt ? (1 << 29) : 0) | (in.wasDown ? (1 << 30) : 0);
@@ -206,6 +206,7 @@ void DeliverRawInput(const RawInput& raw) {
       in.keyFlags = ((keys[VK_LBUTTON] & 0x80) ? MK_LBUTTON : 0) | ((keys[VK_RBUTTON] & 0x80) ? MK_RBUTTON : 0) |
                     ((keys[VK_MBUTTON] & 0x80) ? MK_MBUTTON : 0) | ((keys[VK_SHIFT] & 0x80) ? MK_SHIFT : 0) |
                     ((keys[VK_CONTROL] & 0x80) ? MK_CONTROL : 0);
+      in.altDown = (keys[VK_MENU] & 0x80) != 0;
       u.raw.push_back(in);
       NotifyWaiters();
     }
@@ -224,7 +225,9 @@ bool RawInputPendingForLocked(const MessageQueue& q) {
 
 void ProcessRawInputLocked(std::unique_lock<std::mutex>& lock, MessageQueue& q) {
   UserState& u = User();
-  while (!u.raw.empty()) {
+  // One event at a time, as the input queue empties: what the last one started (a capture, a
+  // move loop) decides where the next one goes.
+  while (!u.raw.empty() && q.input.empty()) {
     RawInput in = u.raw.front();
     std::shared_ptr<Window> w = TargetOfLocked(in);
     if (!w) {
@@ -245,8 +248,7 @@ void ProcessRawInputLocked(std::unique_lock<std::mutex>& lock, MessageQueue& q) 
         ProcessKey(q, in, w);
         break;
       case RawInput::Kind::kChar: {
-        bool alt = (u.asyncKeys[VK_MENU] & 0x80) != 0;
-        AddInput(q, MSG{w->handle, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(in.key & 0xFF), 1, in.time, u.cursorPos});
+        AddInput(q, MSG{w->handle, in.altDown ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(in.key & 0xFF), 1, in.time, u.cursorPos});
         break;
       }
       case RawInput::Kind::kWheel:

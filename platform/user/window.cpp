@@ -318,7 +318,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
     w->queue = platform::CurrentQueueLocked();
     if (child) {
-      parentWindow->children.insert(parentWindow->children.begin(), w.get());
+      parentWindow->children.push_back(w.get());  // below its siblings: children keep the order they were made in
     } else {
       platform::InsertTopLevel(*parentWindow, w.get());
       w->store.Resize(width, height);

@@ -129,6 +129,7 @@ struct RawInput {
   DWORD time = 0;
   WPARAM keyFlags = 0;   // MK_ flags at delivery
   bool wasDown = false;  // the key was down before this event
+  bool altDown = false;  // Alt was down at delivery
 };
 
 struct UserState {

@@ -65,6 +65,8 @@ void RunFor(DWORD milliseconds);
 bool RunUntil(const std::function<bool()>& done, DWORD milliseconds);
 // Moves the virtual clock by hand (no effect on another clock).
 void AdvanceClock(DWORD milliseconds);
+// Messages sent to the calling thread's windows by other threads, not yet handled.
+int PendingSentMessages();
 
 // Message boxes and dialogs. The answers are taken in order by the next message boxes shown;
 // a handler runs inside the next dialog's own loop, with the dialog.
