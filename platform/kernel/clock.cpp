@@ -72,18 +72,21 @@ void VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_
   Wait wait{deadline, IsCurrentThreadCounted(), WaitGeneration()};
   waits_.push_back(&wait);
   JumpWhenAllWait();
+  wait.generation = WaitGeneration();  // awake after its own wake-up: it waits anew
   if (now_.load() < deadline) cv.wait(lock);
   waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
+  JumpWhenAllWait();  // the others may all wait now
 }
 
 void VirtualClock::JumpWhenAllWait() {
-  // A wait that began before the last wake-up may be about to end: its thread does not count as
-  // waiting until it waits again.
+  // A wait that began before the last wake-up may be about to end: nothing jumps until its thread
+  // has looked again.
   std::uint64_t generation = WaitGeneration();
   int waiting = 0;
   std::uint64_t next = kNoDeadline;
   for (const Wait* w : waits_) {
-    if (w->counted && w->generation == generation) ++waiting;
+    if (w->generation != generation) return;  // it will look again, and jump then
+    if (w->counted) ++waiting;
     next = std::min(next, w->deadline);
   }
   if (waiting < CountedThreads() || next == kNoDeadline) return;

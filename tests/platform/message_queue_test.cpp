@@ -170,6 +170,8 @@ TEST_F(MessageQueue, TranslateMessageMakesCharactersFromKeys) {
 }
 
 TEST_F(MessageQueue, TheVirtualClockWaitsForBusyThreadsOfTheLayer) {
+  MSG m;
+  PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue: the clock waits for it too
   // A worker that works, then signals: no time passes for the waiting thread meanwhile.
   struct Work {
     HANDLE done;
