@@ -181,4 +181,13 @@ bool StartBackend(const char* programName) {
 
 void StartHeadlessBackend() { Start(MakeHeadlessBackend(), nullptr); }
 
+void StopBackend() {
+  std::unique_ptr<Backend> old;
+  {
+    auto lock = LockUser();
+    old = std::move(User().backend);
+  }
+  if (old && old->GetClock() == &CurrentClock()) SetClock(nullptr);
+}
+
 }  // namespace platform

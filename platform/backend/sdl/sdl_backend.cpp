@@ -165,12 +165,15 @@ class SdlBackend : public Backend {
 
   void Run(int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The desktop is copied to the window's own surface: no renderer, which would make SDL build
+    // the window again (hidden and shown) when the surface is first asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     SDL_Window* window = nullptr;
     if (ok) {
       window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_RESIZABLE);
-      ok = window != nullptr;
+      ok = window != nullptr && SDL_GetWindowSurface(window) != nullptr;
     }
     {
       std::lock_guard lock(mutex_);

@@ -10,5 +10,7 @@ namespace platform {
 bool StartBackend(const char* programName);
 // Starts the headless backend with its virtual clock, whatever TVWIN_BACKEND says.
 void StartHeadlessBackend();
+// Closes the backend's window (the program's last step); the layer falls back to headless.
+void StopBackend();
 
 }  // namespace platform
