@@ -392,7 +392,9 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
   std::uint64_t deadline =
       milliseconds == INFINITE ? platform::kNoDeadline : platform::CurrentClock().Milliseconds() + milliseconds;
   for (;;) {
+    bool handled = !q->sent.empty();
     platform::HandleSentMessagesLocked(lock, *q);
+    if (handled && (wakeMask & QS_SENDMESSAGE)) return WAIT_OBJECT_0 + count;
     // A timer that falls due ends the wait as a message would.
     std::uint64_t until = (wakeMask & QS_TIMER) ? std::min(deadline, platform::NextTimerDueLocked(*q)) : deadline;
     DWORD r = platform::WaitForObjects(lock, objects, waitAll, until,

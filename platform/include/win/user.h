@@ -621,8 +621,9 @@ LRESULT DispatchMessage(const MSG* message);
 // Blocks until a message comes that was not yet there when the queue was last looked at.
 BOOL WaitMessage();
 // Waits for one of the handles (or all), or a message of the wake mask, or the time-out:
-// WAIT_OBJECT_0 + i, WAIT_OBJECT_0 + count for a message, WAIT_TIMEOUT or WAIT_FAILED. Sent
-// messages are handled while it waits.
+// WAIT_OBJECT_0 + i, WAIT_OBJECT_0 + count for a message, WAIT_TIMEOUT or WAIT_FAILED. Messages
+// sent from other threads are handled while it waits (and end it when the mask has
+// QS_SENDMESSAGE). A message of the mask that is already in the queue ends it at once.
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
                                 DWORD wakeMask);
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
