@@ -317,7 +317,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
     w->queue = platform::CurrentQueueLocked();
-    if (child) {
+    if (child && parentWindow != u.desktop.get()) {
       parentWindow->children.push_back(w.get());  // below its siblings: children keep the order they were made in
     } else {
       platform::InsertTopLevel(*parentWindow, w.get());
@@ -590,14 +590,31 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
   return WindowField(window, index, sizeof(LONG_PTR), &value, old) ? old : 0;
 }
 
+namespace {
+
+// The fields that hold pointers, which a LONG would cut.
+bool HoldsPointer(int index) {
+  return index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT || index == GWLP_USERDATA;
+}
+
+}  // namespace
+
 LONG GetWindowLong(HWND window, int index) {
   LONG_PTR old = 0;
+  if (HoldsPointer(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
   return WindowField(window, index, 4, nullptr, old) ? static_cast<LONG>(old) : 0;
 }
 
 LONG SetWindowLong(HWND window, int index, LONG value) {
   LONG_PTR old = 0;
   LONG_PTR v = value;
+  if (HoldsPointer(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
   return WindowField(window, index, 4, &v, old) ? static_cast<LONG>(old) : 0;
 }
 

@@ -13,6 +13,8 @@ using platform::TraceMessages;
 
 class MessageQueue : public DesktopTest {};
 
+constexpr int kYes = 6;  // a message box button
+
 TEST_F(MessageQueue, PostedComeBeforeInputAndPaintAndTimersComeOnlyWhenNothingElseWaits) {
   HWND w = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   RunUntilIdle();
@@ -167,6 +169,27 @@ TEST_F(MessageQueue, TranslateMessageMakesCharactersFromKeys) {
   platform::PressKeys({VK_RETURN});
   platform::TypeText("\x82\xa0");  // one double-byte character: two WM_CHARs
   EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 'A', '!', 3, '\r', 0x82, 0xa0}));
+}
+
+TEST_F(MessageQueue, AScriptedDialogAnswerRunsInsideTheDialogsOwnLoop) {
+  HWND dialog = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND seen = nullptr;
+  bool inLoop = false;
+  platform::AnswerNextDialog([&](HWND d) {
+    seen = d;
+    EXPECT_TRUE(inLoop);
+    DestroyWindow(d);
+  });
+  platform::RunDialogHandler(dialog);
+  inLoop = true;
+  MSG m;
+  while (IsWindow(dialog) && GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+  EXPECT_EQ(seen, dialog);
+  platform::AnswerNextMessageBox(kYes);
+  int answer = 0;
+  EXPECT_TRUE(platform::TakeMessageBoxAnswer(&answer));
+  EXPECT_EQ(answer, kYes);
+  EXPECT_FALSE(platform::TakeMessageBoxAnswer(&answer)) << "each answer once";
 }
 
 TEST_F(MessageQueue, TheVirtualClockWaitsForBusyThreadsOfTheLayer) {

@@ -184,6 +184,23 @@ TEST_F(Painting, TheDesktopShowsTheWindowsInZOrder) {
   EXPECT_EQ(DesktopPixel(250, 100), GetSysColor(COLOR_DESKTOP));
 }
 
+TEST_F(Painting, TheDesktopFollowsTheBackendsSize) {
+  std::vector<LPARAM> changes;
+  Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_DISPLAYCHANGE) changes.push_back(lp);
+    return Default(h, m, wp, lp);
+  });
+  platform::SetDesktopSize(800, 400);
+  RunUntilIdle();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 400);
+  EXPECT_EQ(changes, std::vector<LPARAM>{MAKELPARAM(800, 400)});
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  EXPECT_EQ(desktop.right, 800);
+  EXPECT_EQ(DesktopPixel(799, 399), GetSysColor(COLOR_DESKTOP));
+}
+
 TEST_F(Painting, AScreenshotIsABitmapOfTheDesktop) {
   platform::SetDesktopSize(64, 32);
   Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 16, 16});

@@ -142,6 +142,9 @@ TEST_F(Windows, ExtraWordsAndLongsStayWithinTheClassesBytes) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
   SetWindowLongPtr(w, GWLP_USERDATA, 77);
   EXPECT_EQ(GetWindowLongPtr(w, GWLP_USERDATA), 77);
+  EXPECT_EQ(SetWindowLong(w, GWLP_WNDPROC, 1), 0) << "a LONG would cut the procedure's address";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+  EXPECT_EQ(GetWindowLongPtr(w, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(DefWindowProc));
   DestroyWindow(w);
   UnregisterClass("RnExtraWinClass", nullptr);
 }

@@ -351,14 +351,11 @@ inline constexpr UINT GA_ROOT = 2;
 inline constexpr UINT GA_ROOTOWNER = 3;
 
 // Get/SetWindowLong and Get/SetWindowLongPtr; non-negative indexes are byte offsets into the
-// window's extra bytes.
-inline constexpr int GWL_WNDPROC = -4;
-inline constexpr int GWL_HINSTANCE = -6;
-inline constexpr int GWL_HWNDPARENT = -8;
+// window's extra bytes. Pointers (the procedure, the instance, the parent, the user data) go
+// through the Ptr calls only: a LONG cannot hold them.
 inline constexpr int GWL_ID = -12;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
-inline constexpr int GWL_USERDATA = -21;
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_HINSTANCE = -6;
 inline constexpr int GWLP_HWNDPARENT = -8;
