@@ -1,7 +1,9 @@
 #include "model/host.h"
 
 #include <cstdio>
+#include <string>
 
+#include "model/tables.h"
 #include "win/text.h"
 
 int ConsoleGameHost::MessageBox(const char* text, const char* caption, std::uint32_t type) {
@@ -13,6 +15,23 @@ int ConsoleGameHost::MessageBox(const char* text, const char* caption, std::uint
 void ConsoleGameHost::ShowMessage(const char* caption, int code) {
   std::fprintf(stderr, "[%s] message %d\n", platform::SjisToUtf8Lossy(caption ? caption : "").c_str(), code);
 }
+
+namespace {
+
+void PrintPartyNotice(const char* what, u16 party) {
+  const PartyRecord* parties = GetPartyTable();
+  std::string name = party < PARTY_COUNT && parties ? std::string(parties[party].name, sizeof parties[party].name) : "";
+  name = name.substr(0, name.find('\0'));
+  std::fprintf(stderr, "[%s] %s\n", what, platform::SjisToUtf8Lossy(name.c_str()).c_str());
+}
+
+}  // namespace
+
+void ConsoleGameHost::OpenFallDialog(u16 party, int) { PrintPartyNotice("crash", party); }
+
+void ConsoleGameHost::ShowTransportComplete(u16 party, int) { PrintPartyNotice("transport", party); }
+
+void ConsoleGameHost::RequestGameOver() { std::fprintf(stderr, "[game over]\n"); }
 
 namespace {
 GameHost* g_host = nullptr;

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "model/records.h"
+
+struct ReplenishRequest;
+
 // Message box types and answers, as the platform layer's MessageBox has them.
 inline constexpr std::uint32_t HOST_MB_OK = 0x0;
 inline constexpr std::uint32_t HOST_MB_OKCANCEL = 0x1;
@@ -29,6 +33,36 @@ class GameHost {
   virtual void RefreshAllToolWindows() = 0;
   // The hourglass cursor while a file is written (on), and the cursor it replaced back (off).
   virtual void SetWaitCursor(int on) = 0;
+
+  // ---- Sites, parties and the end of the game (capture, bombing, fuel, transport, production,
+  // replenishment, outcome) ----
+  // Redraws one map cell with its site after the site changed hands, fell or was repaired.
+  virtual void RedrawCell(u16 x, u16 y) = 0;
+  // Paints the cell of a captured or fallen capital as a large city of nobody.
+  virtual void DrawCapitalAsCity(u16 x, u16 y) = 0;
+  // The site event animation (SITE_EVENT_ kind) of a site as it stands before the change, with
+  // the acting party's strength (0 for a repair). Capture points or durability of the site's
+  // type may be 0: the animation must not divide by them.
+  virtual void OpenEventAnimeDialog(int kind, const SiteRecord& site, u16 strength) = 0;
+  // Asks the conqueror whether it accepts the surrender of a nation; 1 accepted.
+  virtual int OpenSurrenderDialog(u16 conqueror, u16 surrendering) = 0;
+  // The armament pack chosen for a party, 0..3, or 65535 when the person cancelled.
+  virtual u16 SelArmsPack(u16 party) = 0;
+  // The crash notice of a party that ran out of fuel (its record still whole).
+  virtual void OpenFallDialog(u16 party, int autoClose) = 0;
+  // The transport-complete notice of a delivered party (its record still whole).
+  virtual void ShowTransportComplete(u16 party, int autoClose) = 0;
+  // Scrolls a cell into view when it is hidden and blinks it once.
+  virtual void BlinkCell(u16 x, u16 y) = 0;
+  // The replenishment question to a person at this machine; 1 for OK.
+  virtual int OpenReplenishDialog(const ReplenishRequest& request) = 0;
+  // A network game: tells the peers of a party produced at this machine.
+  virtual void SendProduction(u16 nation, u16 site, u16 weapon) = 0;
+  // The game is decided: the frame closes it (at once off-line; through the peers in a network
+  // game). The rules do nothing more with the game once they have asked.
+  virtual void RequestGameOver() = 0;
+  // The end-of-game jingle, for a victory or not.
+  virtual void PlayJingle(int victory) = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -39,6 +73,19 @@ class ConsoleGameHost : public GameHost {
   void RedrawMap() override {}
   void RefreshAllToolWindows() override {}
   void SetWaitCursor(int) override {}
+
+  void RedrawCell(u16, u16) override {}
+  void DrawCapitalAsCity(u16, u16) override {}
+  void OpenEventAnimeDialog(int, const SiteRecord&, u16) override {}
+  int OpenSurrenderDialog(u16, u16) override { return 0; }  // nobody to accept it
+  u16 SelArmsPack(u16) override { return NO_INDEX; }
+  void OpenFallDialog(u16 party, int autoClose) override;
+  void ShowTransportComplete(u16 party, int autoClose) override;
+  void BlinkCell(u16, u16) override {}
+  int OpenReplenishDialog(const ReplenishRequest&) override { return 1; }
+  void SendProduction(u16, u16, u16) override {}
+  void RequestGameOver() override;
+  void PlayJingle(int) override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

@@ -132,6 +132,9 @@ enum : u16 {
 // PartyRecord +88 flags.
 enum : u16 { PARTYFL_AUTO = 0x1 };
 
+// NationRecord +70: the mark of a nation that surrendered (plus its conqueror).
+inline constexpr u16 FALLEN_SURRENDERED = 0x80;
+
 // NationRecord +116 victory condition bits.
 enum : u16 {
   VICTORY_CAPITALS = 1,
@@ -199,7 +202,7 @@ struct NationRecord {
   u16 siteCounts[SITE_TYPE_COUNT];
   u32 funds;
   u16 fallTurn;
-  u16 fallen;      // 128 + the conquering nation once surrendered
+  u16 fallen;      // FALLEN_SURRENDERED + the conquering nation once surrendered
   u16 marketRate;  // percent, 70..200
   u16 reserved74;
   u16 reserved76;

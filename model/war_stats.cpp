@@ -66,6 +66,10 @@ void AddSpending(unsigned nation, u32 amount) {
   if (WarStatsRecord* r = Current(nation)) r->spending += amount;
 }
 
+void AddProductionCost(unsigned nation, u32 amount) {
+  if (WarStatsRecord* r = Current(nation)) r->productionCost += amount;
+}
+
 void SetTurnIncome(unsigned nation, u32 income) {
   if (WarStatsRecord* r = Current(nation)) r->income = income;
 }

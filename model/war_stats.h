@@ -15,6 +15,7 @@ void AddPartyDestroyed(unsigned nation, u16 n);
 void AddEnemyPartyDestroyed(unsigned nation, u16 n);
 void AddSitesCaptured(unsigned nation, u16 n);
 void AddSpending(unsigned nation, u32 amount);
+void AddProductionCost(unsigned nation, u32 amount);
 void SetTurnIncome(unsigned nation, u32 income);
 // The nation's sites at the start of the turn: the sum of its 16 per-type counts.
 void SnapshotSitesOwned(unsigned nation);

@@ -61,6 +61,16 @@ const DataResource* FindData(std::span<const DataResource> rows, LPCSTR name) {
   return nullptr;
 }
 
+const DataResource* FindCustom(std::span<const CustomResource> rows, LPCSTR name, LPCSTR type, bool& typeKnown) {
+  typeKnown = false;
+  for (const CustomResource& row : rows) {
+    if (!IsResource(row.type, type)) continue;
+    typeKnown = true;
+    if (IsResource(row.resource.id, name)) return &row.resource;
+  }
+  return nullptr;
+}
+
 const DialogResource* FindDialog(std::span<const DialogResource> rows, LPCSTR name) {
   const DialogResource* found = nullptr;
   for (const DialogResource& row : rows) {
@@ -80,7 +90,7 @@ HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
   }
-  if (!name || !type || !IS_INTRESOURCE(type)) {
+  if (!name || !type) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
   }
@@ -100,8 +110,12 @@ HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
   } else if (type == RT_CURSOR) {
     data = platform::FindData(table->cursors, name);
   } else {
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return nullptr;
+    bool typeKnown;
+    data = platform::FindCustom(table->custom, name, type, typeKnown);
+    if (!typeKnown) {
+      SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+      return nullptr;
+    }
   }
   if (data) return platform::Entry(data, {}, data->data, data->size);
   SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

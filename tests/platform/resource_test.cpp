@@ -76,6 +76,8 @@ TEST(Resources, FoundByNumberOrNameRegardlessOfCase) {
       {RT_BITMAP, "#155", {9, 8}},
       {RT_ICON, MAKEINTRESOURCE(9000), {7}},
       {RT_CURSOR, "HAND", {7}},
+      {"wave", "CHIME", {'R', 'I', 'F', 'F'}},
+      {MAKEINTRESOURCE(256), "#1", {7}},
   };
   for (const Case& c : cases) EXPECT_EQ(Bytes(c.name, c.type), c.bytes) << (IS_INTRESOURCE(c.name) ? "#" : c.name);
 }
@@ -94,10 +96,11 @@ TEST(Resources, WhatIsMissingIsReported) {
       {nullptr, "BATTEN1", RT_ICON, ERROR_RESOURCE_NAME_NOT_FOUND},
       {nullptr, MAKEINTRESOURCE(7), RT_STRING, ERROR_RESOURCE_TYPE_NOT_FOUND},
       {nullptr, "x", "CUSTOM", ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {nullptr, "Chime2", "WAVE", ERROR_RESOURCE_NAME_NOT_FOUND},
       {GetModuleHandle("libc.so.6"), "x", RT_BITMAP, ERROR_RESOURCE_DATA_NOT_FOUND},  // a module without tables
       {reinterpret_cast<HMODULE>(0x1234), "x", RT_BITMAP, ERROR_RESOURCE_DATA_NOT_FOUND},
   };
-  ASSERT_NE(cases[6].module, nullptr);
+  ASSERT_NE(cases[7].module, nullptr);
   for (const Case& c : cases) {
     SetLastError(0);
     EXPECT_EQ(FindResource(c.module, c.name, c.type), nullptr);

@@ -55,6 +55,12 @@ constexpr platform::DataResource kBitmaps[] = {
 constexpr platform::DataResource kIcons[] = {{ResourceNumber(9000), kIcon, sizeof kIcon}};
 constexpr platform::DataResource kCursors[] = {{ResourceName("Hand"), kIcon, sizeof kIcon}};
 
+constexpr unsigned char kChime[] = {'R', 'I', 'F', 'F'};
+constexpr platform::CustomResource kCustom[] = {
+    {ResourceName("WAVE"), {ResourceName("Chime"), kChime, sizeof kChime}},
+    {ResourceNumber(256), {ResourceNumber(1), kIcon, sizeof kIcon}},
+};
+
 constexpr platform::VersionString kVersionStrings[] = {
     {"FileVersion", "9.8.7.6"},
     {"Comments", ""},
@@ -72,6 +78,7 @@ constexpr platform::ModuleResources kResources = {
     .icons = kIcons,
     .cursors = kCursors,
     .version = &kVersion,
+    .custom = kCustom,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)
 

@@ -7,6 +7,7 @@
 // thread's messages, so call them on the thread that owns the windows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,23 @@ namespace platform {
 void RecordShellOpens(bool on);
 // The recorded argument vectors, oldest first; the record is emptied.
 std::vector<std::vector<std::string>> TakeShellOpens();
+
+// Sound: while on, the output keeps what it mixed and when each buffer started and stopped.
+struct SoundEvent {
+  enum Kind { kPlay, kLoop, kStop, kEnd };  // played once, looped, stopped, ran out
+  Kind kind;
+  std::uint32_t buffer;          // the buffer, numbered in the order buffers were made
+  std::uint64_t frame;           // the output frame it happened at
+  std::uint64_t milliseconds;    // the clock's time of that frame
+};
+struct SoundRecord {
+  std::vector<SoundEvent> events;
+  std::vector<std::int16_t> samples;  // the mixed output: left, right, at 44100 frames a second
+};
+void RecordSounds(bool on);
+// What was recorded up to the clock's present (the headless output mixes what is due first); the
+// record is emptied.
+SoundRecord TakeSoundRecord();
 
 // Finding windows. Windows are searched top-level first in z-order, each before its children.
 HWND FindWindowByClass(const char* className);

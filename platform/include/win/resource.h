@@ -27,7 +27,8 @@ inline constexpr WORD VS_VERSION_INFO = 1;
 
 // FindResource offers RT_DIALOG (a DLGTEMPLATE: header, menu, class, caption, font, then each
 // DLGITEMTEMPLATE on a 4-byte boundary; texts UTF-16), RT_BITMAP, RT_ICON and RT_CURSOR (their
-// bytes as the table holds them) and RT_VERSION (the version block of GetFileVersionInfo). Of
+// bytes as the table holds them), RT_VERSION (the version block of GetFileVersionInfo) and the
+// module's own types, by name ("WAVE") or number: their bytes as the table holds them. Of
 // several languages of a dialog the Japanese one is found. A null module is the program. The data
 // stays valid as long as the module is loaded.
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);

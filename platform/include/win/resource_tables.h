@@ -86,6 +86,12 @@ struct DataResource {
   std::size_t size;
 };
 
+// A resource of a type the module names itself ("WAVE"): its bytes as the table holds them.
+struct CustomResource {
+  ResourceId type;
+  DataResource resource;
+};
+
 struct VersionString {
   const char* key;
   const char* value;
@@ -106,6 +112,7 @@ struct ModuleResources {
   std::span<const DataResource> icons = {};
   std::span<const DataResource> cursors = {};
   const VersionResource* version = nullptr;
+  std::span<const CustomResource> custom = {};
 };
 
 }  // namespace platform

@@ -25,6 +25,20 @@ using LRESULT = std::intptr_t;
 
 using HANDLE = void*;
 
+// COM-style results: negative is failure.
+using HRESULT = std::int32_t;
+inline constexpr HRESULT S_OK = 0;
+inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+using LPCGUID = const GUID*;
+
 // Handles of the other object kinds: distinct pointer types, as the classic headers make them.
 #define TVWIN_DECLARE_HANDLE(name) \
   struct name##__;                  \
