@@ -169,7 +169,7 @@ void DrawFrameLocked(Window& w) {
                 GetSysColor(COLOR_SCROLLBAR), clip);
   }
   if (w.exStyle & WS_EX_CLIENTEDGE) {
-    int e = GetSystemMetrics(SM_CXEDGE) + ((w.style & WS_VSCROLL) ? 0 : 0);
+    int e = GetSystemMetrics(SM_CXEDGE);
     RECT outer{client.left - e, client.top - e, client.right + e + ((w.style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0),
                client.bottom + e + ((w.style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0)};
     std::vector<RECT> ring{outer};
