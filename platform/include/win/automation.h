@@ -3,8 +3,10 @@
 // type, read texts, run the message loop until it is idle, answer message boxes and dialogs,
 // follow the messages dispatched, look at the desktop's pixels.
 //
-// The input calls deliver their events as the backend would; the running calls pump the calling
-// thread's messages, so call them on the thread that owns the windows.
+// The input calls deliver their events as the backend would and then run the calling thread's
+// messages until it is idle (RunUntilIdle), as the running calls do: call them on the thread that
+// owns the windows. A click that opens a modal loop returns when that loop ends, so script its
+// answer first (AnswerNextDialog).
 #pragma once
 
 #include <cstdint>

@@ -55,7 +55,9 @@ class ManualClock : public Clock {
 // works, and when every one of them waits, it jumps to the earliest deadline among the waits (a
 // timer, a time-out, a Sleep), so a four-second notice closes at once. The threads of the layer
 // are those started by CreateThread and those that own a message queue; one of them that blocks
-// outside the layer holds the clock, and threads started otherwise are not waited for.
+// outside the layer, or loops without ever waiting (a message loop that only polls), holds the
+// clock, and threads started otherwise are not waited for. An idle loop therefore waits with
+// MsgWaitForMultipleObjects when it has nothing to do.
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(std::uint64_t startMilliseconds = 0, std::int64_t calendarSeconds = 0)
