@@ -157,6 +157,33 @@ TEST_F(SendMessageTest, AWaitingSendIsAnsweredWithZeroWhenItsWindowIsDestroyed) 
   CloseHandle(worker);
 }
 
+// A thread that makes a window and ends, without pumping, once a send waits for it.
+struct Owner {
+  HANDLE created;
+  HWND window = nullptr;
+};
+
+DWORD WINAPI OwnAndLeave(LPVOID p) {
+  auto* o = static_cast<Owner*>(p);
+  o->window = MakeWindow();
+  SetEvent(o->created);
+  while (platform::PendingSentMessages() == 0) Sleep(1);
+  return 0;
+}
+
+TEST_F(SendMessageTest, ASendWaitingForAThreadThatEndsIsAnsweredWithZero) {
+  Owner o{CreateEvent(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE owner = CreateThread(nullptr, 0, OwnAndLeave, &o, 0, nullptr);
+  WaitForSingleObject(o.created, INFINITE);
+  Send s{o.window, 7, 5};
+  HANDLE sender = Start(s);
+  HANDLE both[] = {owner, sender};
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(s.results, std::vector<LRESULT>{0});
+  EXPECT_FALSE(IsWindow(o.window)) << "a thread's windows go with it";
+  for (HANDLE h : {owner, sender, o.created}) CloseHandle(h);
+}
+
 // A worker with a window of its own, whose procedure sends back to the UI thread's window.
 struct Echo {
   HWND ui;
