@@ -58,6 +58,7 @@ void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline) {
   CurrentClock().WaitUntil(lock, KernelSignal(), deadline);
 }
 
+namespace {
 // A thread made by CreateThread is counted from its creation, so that a clock that looks before
 // it runs already waits for it.
 void CountNewThreadLocked() { ++g_countedThreads; }
@@ -66,18 +67,13 @@ void AdoptThreadCount() {
   t_counted = true;
 }
 void UncountUnstartedThreadLocked() { --g_countedThreads; }
+}  // namespace
 
 void CountCurrentThreadLocked() {
   if (t_counted) return;
   (void)&t_countedThread;  // makes the thread's uncounting object
   t_counted = true;
   ++g_countedThreads;
-}
-
-void CountCurrentThread() {
-  if (t_counted) return;
-  std::lock_guard lock(KernelLock());
-  CountCurrentThreadLocked();
 }
 
 bool IsCurrentThreadCounted() { return t_counted; }

@@ -46,9 +46,8 @@ bool LookupWaitables(DWORD count, const HANDLE* handles, bool waitAll,
                      std::vector<std::shared_ptr<Waitable>>& objects);
 
 // The threads that the virtual clock waits for: those started by CreateThread and those that own
-// a message queue. A thread stays counted until it ends. These take the kernel lock themselves.
-void CountCurrentThread();
-void CountCurrentThreadLocked();  // with the kernel lock held
+// a message queue (which counts itself, kernel lock held). A thread stays counted until it ends.
+void CountCurrentThreadLocked();
 bool IsCurrentThreadCounted();
 int CountedThreads();
 
