@@ -3,6 +3,7 @@
 
 // <chrono> itself cannot be compiled for the Shift-JIS execution character set; the clocks come
 // with <condition_variable>.
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -21,6 +22,10 @@ class RealClock : public Clock {
   }
   std::int64_t CalendarSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
   void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) override {
+    if (deadline == kNoDeadline) {
+      cv.wait(lock);
+      return;
+    }
     cv.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadline)));
   }
 };
@@ -43,10 +48,14 @@ Clock* SetClock(Clock* clock) {
 
 void WakeAllWaiters() {
   std::lock_guard lock(KernelLock());
-  KernelSignal().notify_all();
+  NotifyWaiters();
 }
 
 void ManualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) {
+  if (deadline == kNoDeadline) {
+    cv.wait(lock);
+    return;
+  }
   if (now_.load() >= deadline) return;
   ++blocked_;
   cv.wait(lock);  // Advance notifies
@@ -54,6 +63,38 @@ void ManualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_v
 }
 
 void ManualClock::Advance(std::uint64_t milliseconds) {
+  now_ += milliseconds;
+  WakeAllWaiters();
+}
+
+void VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) {
+  if (now_.load() >= deadline) return;
+  Wait wait{deadline, IsCurrentThreadCounted(), WaitGeneration()};
+  waits_.push_back(&wait);
+  JumpWhenAllWait();
+  wait.generation = WaitGeneration();  // awake after its own wake-up: it waits anew
+  if (now_.load() < deadline) cv.wait(lock);
+  waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
+  JumpWhenAllWait();  // the others may all wait now
+}
+
+void VirtualClock::JumpWhenAllWait() {
+  // A wait that began before the last wake-up may be about to end: nothing jumps until its thread
+  // has looked again.
+  std::uint64_t generation = WaitGeneration();
+  int waiting = 0;
+  std::uint64_t next = kNoDeadline;
+  for (const Wait* w : waits_) {
+    if (w->generation != generation) return;  // it will look again, and jump then
+    if (w->counted) ++waiting;
+    next = std::min(next, w->deadline);
+  }
+  if (waiting < CountedThreads() || next == kNoDeadline) return;
+  if (next > now_.load()) now_ = next;
+  NotifyWaiters();
+}
+
+void VirtualClock::Advance(std::uint64_t milliseconds) {
   now_ += milliseconds;
   WakeAllWaiters();
 }
@@ -71,10 +112,8 @@ void Sleep(DWORD milliseconds) {
   }
   std::unique_lock lock(platform::KernelLock());
   if (milliseconds == INFINITE) {
-    for (;;) platform::KernelSignal().wait(lock);
+    for (;;) platform::BlockUntil(lock, platform::kNoDeadline);
   }
   std::uint64_t deadline = platform::CurrentClock().Milliseconds() + milliseconds;
-  while (platform::CurrentClock().Milliseconds() < deadline) {
-    platform::CurrentClock().WaitUntil(lock, platform::KernelSignal(), deadline);
-  }
+  while (platform::CurrentClock().Milliseconds() < deadline) platform::BlockUntil(lock, deadline);
 }

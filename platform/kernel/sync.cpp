@@ -30,6 +30,101 @@ std::condition_variable& KernelSignal() {
   return *signal;
 }
 
+namespace {
+std::uint64_t g_waitGeneration = 0;  // guarded by the kernel lock
+std::atomic<int> g_countedThreads{0};
+thread_local bool t_counted = false;
+
+// Uncounts the thread when it ends.
+struct CountedThread {
+  ~CountedThread() {
+    if (!t_counted) return;
+    std::lock_guard lock(KernelLock());
+    --g_countedThreads;
+    NotifyWaiters();
+  }
+};
+thread_local CountedThread t_countedThread;
+}  // namespace
+
+void NotifyWaiters() {
+  ++g_waitGeneration;
+  KernelSignal().notify_all();
+}
+
+std::uint64_t WaitGeneration() { return g_waitGeneration; }
+
+void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline) {
+  CurrentClock().WaitUntil(lock, KernelSignal(), deadline);
+}
+
+namespace {
+// A thread made by CreateThread is counted from its creation, so that a clock that looks before
+// it runs already waits for it.
+void CountNewThreadLocked() { ++g_countedThreads; }
+void AdoptThreadCount() {
+  (void)&t_countedThread;
+  t_counted = true;
+}
+void UncountUnstartedThreadLocked() { --g_countedThreads; }
+}  // namespace
+
+void CountCurrentThreadLocked() {
+  if (t_counted) return;
+  (void)&t_countedThread;  // makes the thread's uncounting object
+  t_counted = true;
+  ++g_countedThreads;
+}
+
+bool IsCurrentThreadCounted() { return t_counted; }
+int CountedThreads() { return g_countedThreads.load(); }
+
+DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::shared_ptr<Waitable>>& objects,
+                     bool waitAll, std::uint64_t deadline, const std::function<bool()>& extraReady) {
+  DWORD me = GetCurrentThreadId();
+  for (;;) {
+    if (waitAll) {
+      if (!objects.empty() &&
+          std::all_of(objects.begin(), objects.end(), [me](const auto& o) { return o->IsSignalledFor(me); })) {
+        for (const auto& o : objects) o->Satisfy(me);
+        return WAIT_OBJECT_0;
+      }
+    } else {
+      for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i]->IsSignalledFor(me)) {
+          objects[i]->Satisfy(me);
+          return WAIT_OBJECT_0 + static_cast<DWORD>(i);
+        }
+      }
+    }
+    if (extraReady && extraReady()) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
+    if (deadline != kNoDeadline && CurrentClock().Milliseconds() >= deadline) return WAIT_TIMEOUT;
+    BlockUntil(lock, deadline);
+  }
+}
+
+bool LookupWaitables(DWORD count, const HANDLE* handles, bool waitAll,
+                     std::vector<std::shared_ptr<Waitable>>& objects) {
+  objects.clear();
+  if (count > MAXIMUM_WAIT_OBJECTS || (count > 0 && !handles)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    auto object = LookupHandle<Waitable>(handles[i]);
+    if (!object) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+    if (waitAll && std::find(objects.begin(), objects.end(), object) != objects.end()) {
+      SetLastError(ERROR_INVALID_PARAMETER);  // one object twice in a wait for all
+      return false;
+    }
+    objects.push_back(std::move(object));
+  }
+  return true;
+}
+
 class RecursiveLock {
  public:
   std::recursive_mutex mutex;
@@ -191,62 +286,25 @@ HANDLE OpenNamed(LPCSTR name) {
   return RegisterHandle(object);
 }
 
-DWORD Wait(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds) {
-  DWORD me = CurrentThreadId();
-  std::unique_lock lock(KernelLock());
-  std::uint64_t deadline = milliseconds == INFINITE ? 0 : CurrentClock().Milliseconds() + milliseconds;
-  for (;;) {
-    if (waitAll) {
-      if (std::all_of(objects.begin(), objects.end(), [me](const auto& o) { return o->IsSignalledFor(me); })) {
-        for (const auto& o : objects) o->Satisfy(me);
-        return WAIT_OBJECT_0;
-      }
-    } else {
-      for (size_t i = 0; i < objects.size(); ++i) {
-        if (objects[i]->IsSignalledFor(me)) {
-          objects[i]->Satisfy(me);
-          return WAIT_OBJECT_0 + static_cast<DWORD>(i);
-        }
-      }
-    }
-    if (milliseconds == INFINITE) {
-      KernelSignal().wait(lock);
-    } else {
-      if (CurrentClock().Milliseconds() >= deadline) return WAIT_TIMEOUT;
-      CurrentClock().WaitUntil(lock, KernelSignal(), deadline);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace platform
 
 using platform::KernelLock;
-using platform::KernelSignal;
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
   return WaitForMultipleObjects(1, &object, FALSE, milliseconds);
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) {
-  if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !objects) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  std::vector<std::shared_ptr<platform::Waitable>> list;
+  if (count == 0 || !platform::LookupWaitables(count, objects, waitAll != FALSE, list)) {
+    if (count == 0) SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<platform::Waitable>> list;
-  for (DWORD i = 0; i < count; ++i) {
-    auto object = platform::LookupHandle<platform::Waitable>(objects[i]);
-    if (!object) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    if (waitAll && std::find(list.begin(), list.end(), object) != list.end()) {
-      SetLastError(ERROR_INVALID_PARAMETER);  // one object twice in a wait for all
-      return WAIT_FAILED;
-    }
-    list.push_back(std::move(object));
-  }
-  return platform::Wait(list, waitAll != FALSE, milliseconds);
+  std::unique_lock lock(KernelLock());
+  std::uint64_t deadline =
+      milliseconds == INFINITE ? platform::kNoDeadline : platform::CurrentClock().Milliseconds() + milliseconds;
+  return platform::WaitForObjects(lock, list, waitAll != FALSE, deadline);
 }
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
@@ -270,11 +328,9 @@ BOOL SetEventState(HANDLE handle, bool set) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  {
-    std::lock_guard lock(KernelLock());
-    event->set = set;
-  }
-  if (set) KernelSignal().notify_all();
+  std::lock_guard lock(KernelLock());
+  event->set = set;
+  if (set) platform::NotifyWaiters();
   return TRUE;
 }
 
@@ -317,15 +373,15 @@ BOOL ReleaseMutex(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  {
-    std::lock_guard lock(KernelLock());
-    if (mutex->owner != platform::CurrentThreadId()) {
-      SetLastError(ERROR_NOT_OWNER);
-      return FALSE;
-    }
-    if (--mutex->count == 0) mutex->owner = 0;
+  std::lock_guard lock(KernelLock());
+  if (mutex->owner != platform::CurrentThreadId()) {
+    SetLastError(ERROR_NOT_OWNER);
+    return FALSE;
   }
-  KernelSignal().notify_all();
+  if (--mutex->count == 0) {
+    mutex->owner = 0;
+    platform::NotifyWaiters();
+  }
   return TRUE;
 }
 
@@ -337,19 +393,28 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE startAddress, LPV
   }
   auto thread = std::make_shared<platform::Thread>();
   thread->id = platform::g_nextThreadId++;
+  {
+    std::lock_guard lock(KernelLock());
+    platform::CountNewThreadLocked();
+  }
   try {
     thread->thread = std::thread([self = thread, startAddress, parameter]() mutable {
       platform::t_threadId = self->id;
+      platform::AdoptThreadCount();
       DWORD code = startAddress(parameter);
       {
         std::lock_guard lock(KernelLock());
         self->exitCode = code;
         self->finished = true;
-        KernelSignal().notify_all();
+        platform::NotifyWaiters();
       }
       self.reset();
     });
   } catch (const std::system_error&) {
+    {
+      std::lock_guard lock(KernelLock());
+      platform::UncountUnstartedThreadLocked();
+    }
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

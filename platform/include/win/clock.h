@@ -6,8 +6,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace platform {
+
+// The deadline of a wait without a time-out.
+inline constexpr std::uint64_t kNoDeadline = ~std::uint64_t{0};
 
 class Clock {
  public:
@@ -17,7 +21,8 @@ class Clock {
   // Seconds since 1970-01-01 00:00 UTC.
   virtual std::int64_t CalendarSeconds() = 0;
   // Blocks on cv, whose lock the caller holds, until cv is notified or the clock reaches
-  // deadline (in Milliseconds). It may return early; callers test their condition again.
+  // deadline (in Milliseconds; kNoDeadline for none). It may return early; callers test their
+  // condition again. Every wait of the layer comes through here, with the kernel's lock and signal.
   virtual void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) = 0;
 };
 
@@ -44,6 +49,42 @@ class ManualClock : public Clock {
   std::atomic<std::uint64_t> now_;
   const std::int64_t calendarStart_;
   std::atomic<int> blocked_{0};
+};
+
+// A clock for programs run without a person: time stands still while any thread of the layer
+// works, and when every one of them waits, it jumps to the earliest deadline among the waits (a
+// timer, a time-out, a Sleep), so a four-second notice closes at once. The threads of the layer
+// are those started by CreateThread and those that own a message queue; one of them that blocks
+// outside the layer, or loops without ever waiting (a message loop that only polls), holds the
+// clock, and threads started otherwise are not waited for. An idle loop therefore waits with
+// MsgWaitForMultipleObjects when it has nothing to do.
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(std::uint64_t startMilliseconds = 0, std::int64_t calendarSeconds = 0)
+      : start_(startMilliseconds), now_(startMilliseconds), calendarStart_(calendarSeconds) {}
+
+  std::uint64_t Milliseconds() override { return now_.load(); }
+  std::int64_t CalendarSeconds() override {
+    return calendarStart_ + static_cast<std::int64_t>((now_.load() - start_) / 1000);
+  }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) override;
+
+  // Moves the clock forward by hand and wakes the waiters.
+  void Advance(std::uint64_t milliseconds);
+
+ private:
+  struct Wait {
+    std::uint64_t deadline;
+    bool counted;             // a thread of the layer
+    std::uint64_t generation;  // of the wake-ups when it began to wait
+  };
+  // Called with the kernel lock held: jumps when every thread of the layer waits.
+  void JumpWhenAllWait();
+
+  const std::uint64_t start_;
+  std::atomic<std::uint64_t> now_;
+  const std::int64_t calendarStart_;
+  std::vector<Wait*> waits_;  // guarded by the kernel lock
 };
 
 // The clock in use.

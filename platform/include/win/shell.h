@@ -2,8 +2,8 @@
 #pragma once
 
 #include "win/types.h"
+#include "win/user.h"  // SW_SHOWNORMAL
 
-inline constexpr INT SW_SHOWNORMAL = 1;
 inline constexpr int SE_ERR_FNF = 2;
 inline constexpr int SE_ERR_NOASSOC = 31;
 

@@ -49,9 +49,28 @@ TVWIN_DECLARE_HANDLE(HKEY);
 TVWIN_DECLARE_HANDLE(HRSRC);
 TVWIN_DECLARE_HANDLE(HMENU);
 TVWIN_DECLARE_HANDLE(HACCEL);
+TVWIN_DECLARE_HANDLE(HDC);
+TVWIN_DECLARE_HANDLE(HBRUSH);
+TVWIN_DECLARE_HANDLE(HICON);
 #undef TVWIN_DECLARE_HANDLE
 using HMODULE = HINSTANCE;  // a module handle is the address the module is loaded at
 using HGLOBAL = void*;
+using HCURSOR = HICON;  // cursors and icons are one kind of object
+
+using SHORT = std::int16_t;
+using ATOM = WORD;
+using LONG_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
+
+// A colour: 0x00BBGGRR.
+using COLORREF = DWORD;
+inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+}
+inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 #define WINAPI
 
@@ -62,6 +81,10 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
+inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return MAKELONG(lo, hi); }
+// The long is sign-extended, as a pointer-sized parameter carries it.
+inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LONG>(MAKELONG(lo, hi)); }
+inline constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return static_cast<LONG>(MAKELONG(lo, hi)); }
 
 // System error codes (GetLastError).
 inline constexpr DWORD ERROR_SUCCESS = 0;
@@ -96,3 +119,13 @@ inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 inline constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
 inline constexpr DWORD ERROR_INVALID_ACCEL_HANDLE = 1403;
+inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr DWORD ERROR_WINDOW_OF_OTHER_THREAD = 1408;
+inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+inline constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+inline constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
+inline constexpr DWORD ERROR_INVALID_INDEX = 1413;
+inline constexpr DWORD ERROR_NO_TIMER_RESOLUTION = 1405;
+inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;

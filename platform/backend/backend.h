@@ -1,0 +1,50 @@
+// The one small interface between the window layer and what shows its desktop: make the desktop
+// surface, present a rectangle of it, poll for input, name the clock. The headless backend keeps
+// the desktop in memory; the sdl backend shows it in a real window. Backends deliver input
+// through the Deliver calls below, from any thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win/clock.h"
+#include "win/user.h"
+
+namespace platform {
+
+struct Surface;
+
+enum class CursorShape { kNone, kArrow, kIBeam, kWait, kCross, kSizeAll, kNo, kHand };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Makes the desktop surface of that size; false with the reason when it cannot.
+  virtual bool CreateDesktop(int width, int height, std::string& error) = 0;
+  // Shows the rectangle of the composed desktop. Called with the layer's lock held: it must not
+  // call back into the layer.
+  virtual void Present(const Surface& desktop, const RECT& rect) = 0;
+  // Delivers the input that waits, for a backend that must be asked (lock held, as Present).
+  virtual void PollInput() = 0;
+  // The clock the backend runs on, or null for the real clock.
+  virtual Clock* GetClock() = 0;
+  // Shows the cursor's shape (lock held, as Present).
+  virtual void SetCursorShape(CursorShape) {}
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend();
+// title: the caption of its window.
+std::unique_ptr<Backend> MakeSdlBackend(const char* title);
+
+// Input from a backend: desktop coordinates, virtual keys, buttons VK_LBUTTON, VK_RBUTTON and
+// VK_MBUTTON.
+void DeliverMouseMove(POINT point);
+void DeliverButton(POINT point, int button, bool down);
+void DeliverWheel(POINT point, int delta);
+void DeliverKey(int virtualKey, bool down);
+void DeliverChar(unsigned char byte);
+void DeliverClose();
+void DeliverDesktopFocus(bool focused);
+void DeliverDesktopSize(int width, int height);
+
+}  // namespace platform

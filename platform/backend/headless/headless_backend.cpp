@@ -1,0 +1,23 @@
+// The headless backend: the desktop stays in memory (the layer's own surface), input comes from
+// the automation calls, and time runs on a virtual clock.
+#include "backend/backend.h"
+
+namespace platform {
+namespace {
+
+class HeadlessBackend : public Backend {
+ public:
+  bool CreateDesktop(int, int, std::string&) override { return true; }
+  void Present(const Surface&, const RECT&) override {}
+  void PollInput() override {}
+  Clock* GetClock() override { return &clock_; }
+
+ private:
+  VirtualClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace platform
