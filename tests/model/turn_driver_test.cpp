@@ -11,10 +11,13 @@
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
 #include "model/game_outcome.h"
+#include "model/message_pump.h"
 #include "model/net_mode.h"
 #include "model/selection.h"
 #include "model/tables.h"
 #include "model/turn_network.h"
+#include "win/clock.h"
+#include "win/user.h"
 
 namespace {
 
@@ -232,6 +235,27 @@ TEST_F(TurnDriver, TheLoopRunsUntilAPersonPlaysAndGoesOnWhenThePhaseEnds) {
   EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), advances + 1) << "only phases 5 and 6 of a person here end";
 }
 
+TEST_F(TurnDriver, ThePhaseLoopTakesWaitingMessagesFirstAndLeavesQuitToTheLoopOutside) {
+  SetNation(1, NATION_CTRL_COMPUTER, 0x1);
+  static std::vector<UINT> offered;
+  offered.clear();
+  SetMessageTranslator([](MSG& m) {
+    offered.push_back(m.message);
+    return 1;
+  });
+  PostMessage(nullptr, WM_USER + 5, 0, 0);
+  PostQuitMessage(3);
+  At(1, PHASE_IDLE);
+  RunPhaseLoop();
+  SetMessageTranslator(nullptr);
+  EXPECT_EQ(offered, std::vector<UINT>{WM_USER + 5}) << "the frame's accelerators see it first";
+  EXPECT_EQ(+G().phase, PHASE_IDLE) << "no step ran";
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+}
+
 TEST_F(TurnDriver, TurnStartCentresTheMapOnTheCapital) {
   struct Case {
     int centringOff;
@@ -274,7 +298,7 @@ TEST_F(TurnDriver, TheAlertWaitsForTheProgramToBeActivated) {
       {"active: the chime plays out", 2, 0, 1, 2, {"PlayChime(0)", "PlayChime(1)"}},
       {"inactive: flashing and chimes until activated",
        2,
-       4,
+       3,
        1,
        2,
        {"SetTurnAlertTimer(1)", "PlayChime(0)", "PlayChime(1)", "SetTurnAlertTimer(0)", "StopFrameFlash()"}},
@@ -294,6 +318,15 @@ TEST_F(TurnDriver, TheAlertWaitsForTheProgramToBeActivated) {
   host.calls.clear();
   AlertPlayerTurn();
   EXPECT_TRUE(host.calls.empty()) << "no alert for a computer nation";
+}
+
+TEST_F(TurnDriver, TheAlertSleepsWhileNothingHappens) {
+  SetNation(1, NATION_CTRL_HUMAN, 0x1);
+  platform::VirtualClock clock(1000);
+  platform::ScopedClock use(clock);
+  host.inactiveAnswers = 5;
+  AlertPlayerTurn();
+  EXPECT_GE(clock.Milliseconds(), 1000u + 3 * 500) << "each idle pass waits for a message";
 }
 
 TEST_F(TurnDriver, NextPartySkipsWhatCannotActAndStaysInTheNationsSlots) {
