@@ -157,7 +157,7 @@ int StartScenarioGame(const char* path, u16 scenarioNumber) {
   if (!LoadWithParties(path, [](const char* p) { return LoadMapFile(p, nullptr); })) return 0;
   SetupNewGame();
   ResetGameOutcome();
-  SetThinkingFlag(0);
+  SetThinkingFlag(0);  // nothing of the previous game's computer turn is left
   ClearWarStats();
   InitSitesFromTypeTable();
   InitNations();
@@ -174,7 +174,7 @@ int StartScenarioGame(const char* path, u16 scenarioNumber) {
 int ResumeSavedGame(const char* path) {
   if (!LoadWithParties(path, [](const char* p) { return LoadGameFile(p, nullptr); })) return 0;
   ResetGameOutcome();
-  SetThinkingFlag(0);
+  SetThinkingFlag(0);  // the stored phase starts again from its beginning
   ScanNationLabels();
   PlacePartiesOnCells();
   StartFirstTurn();
