@@ -63,6 +63,43 @@ class GameHost {
   virtual void RequestGameOver() = 0;
   // The end-of-game jingle, for a victory or not.
   virtual void PlayJingle(int victory) = 0;
+
+  // ---- The turn driver: the frame, music, the turn alert, the acting window, the tool windows
+  // and the map view as phases, nations and turns change ----
+  // 1 while a game is open in the frame.
+  virtual int IsGameOpen() = 0;
+  // 1 while the program is the active application.
+  virtual int IsAppActive() = 0;
+  virtual void StopMusic() = 0;
+  // Selects the current nation's track and plays it when the program is active and no music plays.
+  virtual void PlayNationMusic() = 0;
+  // The turn alert's 500 ms timer on the frame, whose ticks flash the frame's caption: on starts it
+  // (1 when it was made), off kills it.
+  virtual int SetTurnAlertTimer(int on) = 0;
+  virtual void StopFrameFlash() = 0;
+  // Plays the turn chime once while the chime switch is on and counter is below the chime count,
+  // then counter + 1; returns when the chime ended. 1 when it played.
+  virtual int PlayChime(u32& counter) = 0;
+  // The computer player's acting window: opened when a think turn starts; progress 0..100, 65535
+  // closes it.
+  virtual void OpenActingWindow() = 0;
+  virtual void SetActingProgress(u16 progress) = 0;
+  // 1 when the settings turn off centring the map on the current nation at its turn start.
+  virtual int IsCentringOff() = 0;
+  // Scrolls the map view so that the cell is shown.
+  virtual void ScrollCellIntoView(u16 x, u16 y) = 0;
+  // Scrolls the cell into view and blinks it twice.
+  virtual void ScrollToHexAndBlink(u16 x, u16 y) = 0;
+  // UM_NATION_CHANGED to the tool window with the current nation, and to every tool window with
+  // the two parameters.
+  virtual void NotifyNationChanged(u16 nation) = 0;
+  virtual void NotifyNationChangedAll(u32 wParam, u32 lParam) = 0;
+  // The income notice at a nation's turn start; shown only to a person here, from turn 2 on.
+  virtual void PliceDialog(u16 nation) = 0;
+  // Shows (1) or hides (0) the palettes and the MDI children around computer turns.
+  virtual void ShowToolWindows(int on) = 0;
+  // UM_ADVANCE_PHASE to the frame: the phase loop runs again once the current message is done.
+  virtual void RequestPhaseAdvance() = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -86,6 +123,24 @@ class ConsoleGameHost : public GameHost {
   void SendProduction(u16, u16, u16) override {}
   void RequestGameOver() override;
   void PlayJingle(int) override {}
+
+  int IsGameOpen() override { return 1; }
+  int IsAppActive() override { return 1; }
+  void StopMusic() override {}
+  void PlayNationMusic() override {}
+  int SetTurnAlertTimer(int) override { return 0; }
+  void StopFrameFlash() override {}
+  int PlayChime(u32&) override { return 0; }
+  void OpenActingWindow() override {}
+  void SetActingProgress(u16) override {}
+  int IsCentringOff() override { return 0; }
+  void ScrollCellIntoView(u16, u16) override {}
+  void ScrollToHexAndBlink(u16, u16) override {}
+  void NotifyNationChanged(u16) override {}
+  void NotifyNationChangedAll(u32, u32) override {}
+  void PliceDialog(u16) override {}
+  void ShowToolWindows(int) override {}
+  void RequestPhaseAdvance() override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

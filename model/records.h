@@ -52,6 +52,19 @@ inline constexpr u16 NO_INDEX = 65535;
 inline constexpr u16 NO_CELL = 255;
 inline constexpr u16 NO_NATION = 10;
 
+// The phases of a nation's turn (GameStateRecord +76).
+enum : u16 {
+  PHASE_MISSILE = 0,      // guided missiles in flight
+  PHASE_TURNSTART = 1,
+  PHASE_SUPPLY = 2,
+  PHASE_REPLENISH = 3,
+  PHASE_IDLE = 4,
+  PHASE_ACTION = 5,
+  PHASE_END = 6,          // production, when the game has a production phase
+  PHASE_OVER = 7,         // the game is decided
+  PHASE_NOT_STARTED = 255,
+};
+
 // Who plays a nation (NationRecord +20).
 enum : u16 {
   NATION_CTRL_NONE = 0,

@@ -1,0 +1,105 @@
+// Whole games of the data set's scenarios through the headless runner.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/temp_folder.h"
+#include "model/files.h"
+
+namespace {
+
+struct SimRun {
+  int status;
+  std::vector<std::string> lines;  // standard output and error
+};
+
+SimRun Tvsim(const std::string& arguments) {
+  SimRun r{-1, {}};
+  const std::string command = std::string(TVWIN_TVSIM) + " --game " + TVWIN_GAME_DIR + " " + arguments + " 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return r;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  const int status = pclose(out);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  return r;
+}
+
+std::string MapFile(const std::string& id) {
+  std::ifstream in(std::string(TVWIN_GAME_DIR) + "/map/" + id + ".wfm", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+u16 TurnLimitOf(const std::string& map) {
+  GameStateRecord state;
+  map.copy(reinterpret_cast<char*>(&state), sizeof state, IMAGE_STATE_AT);
+  return state.turnLimit;
+}
+
+bool HasLine(const SimRun& r, const std::string& start, const std::string& part = "") {
+  for (const std::string& line : r.lines) {
+    if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The turn of the last "turn T nation N ..." line.
+int LastTurn(const SimRun& r) {
+  int turn = 0;
+  for (const std::string& line : r.lines) std::sscanf(line.c_str(), "turn %d nation", &turn);
+  return turn;
+}
+
+TEST(Tvsim, EveryScenarioRunsToItsTurnLimitAndASeedRepeatsTheGame) {
+  for (const char* id : {"QTV2002_1-1", "QTV2002_1-2", "QTV2002_1-3"}) {
+    const SimRun first = Tvsim(std::string("--all-computer --seed 7 ") + id);
+    ASSERT_EQ(first.status, 0) << id << ": " << (first.lines.empty() ? "" : first.lines.back());
+    EXPECT_EQ(LastTurn(first), TurnLimitOf(MapFile(id))) << id;
+    EXPECT_TRUE(HasLine(first, "result ")) << id;
+    EXPECT_TRUE(HasLine(first, "hash ")) << id;
+    const SimRun second = Tvsim(std::string("--all-computer --seed 7 ") + id);
+    EXPECT_EQ(second.lines, first.lines) << id;
+  }
+}
+
+TEST(Tvsim, ThePersonsPhasesAreEndedForThemForTheTurnsAsked) {
+  const SimRun r = Tvsim("--turns 3 QTV2002_1-2");
+  ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+  EXPECT_EQ(LastTurn(r), 3);
+  EXPECT_EQ(r.lines.front(), "turn 1 nation 1 funds 40000 income 1100 parties 25 sites 6");
+  EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41100 income 1100 parties 25 sites 6") << "income from turn 2";
+}
+
+TEST(Tvsim, ABrokenTableStopsTheGameWithAMessage) {
+  // A cell of the sea that names a party standing elsewhere: the map loads, the tables are wrong.
+  std::string map = MapFile("QTV2002_1-1");
+  MapCell cell;
+  map.copy(reinterpret_cast<char*>(&cell), sizeof cell, IMAGE_CELLS_AT);
+  cell.party = 0;
+  map.replace(IMAGE_CELLS_AT, sizeof cell, reinterpret_cast<const char*>(&cell), sizeof cell);
+  TempFolder dir;
+  dir.Write("broken.wfm", map);
+  const SimRun r = Tvsim("--all-computer " + dir.File("broken.wfm"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(HasLine(r, "tvsim: ", "cell 0 names party 0, which is not there"));
+}
+
+TEST(Tvsim, BadArgumentsAndMissingMapsAreRefused) {
+  for (const char* arguments : {"", "--turns 0 QTV2002_1-1", "--turns x QTV2002_1-1", "--frobnicate QTV2002_1-1",
+                                "QTV2002_1-1 QTV2002_1-2", "no-such-map.wfm"}) {
+    const SimRun r = Tvsim(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_TRUE(HasLine(r, "tvsim: ")) << arguments;
+  }
+}
+
+}  // namespace

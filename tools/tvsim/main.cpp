@@ -1,0 +1,178 @@
+// tvsim: runs one scenario of the program folder as a whole game with no window, the way the
+// program's main loop drives it: UM_ADVANCE_PHASE runs the phase loop on a hidden frame, and every
+// idle pass runs a step of the computer player while it holds the turn. The person's phases are
+// ended at once (or every nation is the computer's with --all-computer).
+//
+//   tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] SCENARIO
+//
+// SCENARIO is a scenario identifier (QTV2002_1-1) of FOLDER\map or a path to a map file. Prints a
+// line per nation and turn, then the outcome and a hash of the game tables. Exits 0 when the game
+// ran to the end of its turns, 1 when an invariant of the tables broke, 2 when it could not start.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/computer_player.h"
+#include "model/driver_flags.h"
+#include "model/game_outcome.h"
+#include "model/game_start.h"
+#include "model/host.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
+#include "model/random100.h"
+#include "model/tables.h"
+#include "model/turn_driver.h"
+#include "model/unit_types.h"
+#include "sim.h"
+#include "support/program_folder.h"
+#include "support/random.h"
+#include "win/backend.h"
+#include "win/user.h"
+
+namespace {
+
+struct Options {
+  std::string game = TVWIN_GAME_DIR;
+  std::string scenario;
+  bool allComputer = false;
+  unsigned turns = 0;
+  std::uint32_t seed = 1;
+};
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "tvsim: %s\nusage: tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] SCENARIO\n",
+               why);
+  return 2;
+}
+
+bool ParseNumber(const char* text, unsigned long long limit, unsigned long long& out) {
+  char* end = nullptr;
+  out = std::strtoull(text, &end, 10);
+  return *text && *end == '\0' && out <= limit;
+}
+
+// 0 when the arguments make a run, else the exit code of the usage message.
+int Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    unsigned long long n = 0;
+    if (a == "--all-computer") {
+      o.allComputer = true;
+    } else if ((a == "--game" || a == "--turns" || a == "--seed") && i + 1 < argc) {
+      const char* value = argv[++i];
+      if (a == "--game") {
+        o.game = value;
+      } else if (!ParseNumber(value, a == "--turns" ? MAX_TURN_LIMIT : 0xFFFFFFFFull, n) ||
+                 (a == "--turns" && n == 0)) {
+        return Usage(("bad value for " + a + ": " + value).c_str());
+      } else if (a == "--turns") {
+        o.turns = static_cast<unsigned>(n);
+      } else {
+        o.seed = static_cast<std::uint32_t>(n);
+      }
+    } else if (a.rfind("--", 0) == 0 || !o.scenario.empty()) {
+      return Usage(("unexpected argument: " + a).c_str());
+    } else {
+      o.scenario = a;
+    }
+  }
+  return o.scenario.empty() ? Usage("no scenario") : 0;
+}
+
+// The scenario's map file and its picker row (20: not a row of the picker).
+std::string MapPath(const Options& o, u16& row) {
+  row = SCENARIO_COUNT;
+  for (int r = 0; r < SCENARIO_COUNT; ++r) {
+    if (o.scenario == GetScenarioIdentifier(r)) row = static_cast<u16>(r);
+  }
+  if (row == SCENARIO_COUNT) return o.scenario;
+  return o.game + "/map/" + o.scenario + ".wfm";
+}
+
+const char* OutcomeName(u8 outcome) {
+  return outcome == GAME_OUTCOME_VICTORY ? "victory" : outcome == GAME_OUTCOME_DEFEAT ? "defeat" : "none";
+}
+
+LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_ADVANCE_PHASE) return RunPhaseLoop();
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND CreateFrame() {
+  WNDCLASS c = {};
+  c.lpfnWndProc = FrameProc;
+  c.lpszClassName = "TvsimFrame";
+  if (!RegisterClass(&c)) return nullptr;
+  return CreateWindow("TvsimFrame", "tvsim", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A person's phase that waits for the end-phase command.
+bool PersonWaits() {
+  const GameStateRecord& g = *GetGameState();
+  return IsLocalHumanNation(g.nation) && (g.phase == PHASE_ACTION || g.phase == PHASE_END);
+}
+
+// The main loop of the program, until the game is closed. 0, or 1 after a broken invariant.
+int Run(SimHost& host) {
+  for (;;) {
+    MSG m;
+    if (host.broken.empty()) host.broken = CheckInvariants();
+    if (!host.broken.empty()) {
+      std::fprintf(stderr, "tvsim: %s\n", host.broken.c_str());
+      return 1;
+    }
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) return 0;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    } else if (!host.gameOpen) {
+      return 0;
+    } else if (IsInputBlocked()) {
+      host.SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
+    } else if (PersonWaits()) {
+      EndActionPhase();
+    } else {
+      const GameStateRecord& g = *GetGameState();
+      std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
+                   unsigned{g.nation}, unsigned{g.phase});
+      return 1;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int bad = Parse(argc, argv, o)) return bad;
+  platform::StartHeadlessBackend();
+  SetProgramFolder(o.game.c_str());
+  if (!AllocGameMemory()) return 2;
+  SimHost host;
+  SetGameHost(&host);
+  const HWND frame = CreateFrame();
+  if (!frame || !LoadWeaponParams()) return Usage("cannot start in this program folder");
+  host.onPhaseAdvance = [frame] { PostMessage(frame, UM_ADVANCE_PHASE, 0, 0); };
+  host.lastTurn = o.turns;
+
+  SeedOfflineRandom(o.seed);
+  SeedRandom(o.seed);
+  SetOfflineGame(1);
+  u16 row = 0;
+  const std::string path = MapPath(o, row);
+  if (!StartScenarioGame(path.c_str(), row)) return Usage(("cannot load " + path).c_str());
+  if (o.allComputer) {
+    for (u16 n = 1; n <= NATION_COUNT; ++n) {
+      if (IsNationInPlay(n)) GetNationRecord(n)->controller = NATION_CTRL_COMPUTER;
+    }
+  }
+  host.RequestPhaseAdvance();
+  const int result = Run(host);
+  std::printf("result %s\nhash %016llx\n", OutcomeName(GetGameOutcome()),
+              static_cast<unsigned long long>(HashGameTables()));
+  SetGameHost(nullptr);
+  DestroyWindow(frame);
+  FreeGameMemory();
+  return result;
+}

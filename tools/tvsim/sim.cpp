@@ -1,0 +1,102 @@
+#include "sim.h"
+
+#include <cstdio>
+#include <string>
+
+#include "model/nations.h"
+#include "model/tables.h"
+#include "model/turn_driver.h"
+#include "model/turn_start.h"
+#include "win/text.h"
+
+int SimHost::MessageBox(const char* text, const char* caption, std::uint32_t type) {
+  std::fprintf(stderr, "[%s] %s\n", platform::SjisToUtf8Lossy(caption ? caption : "").c_str(),
+               platform::SjisToUtf8Lossy(text ? text : "").c_str());
+  return (type & 0xF) == HOST_MB_YESNO ? HOST_IDYES : HOST_IDOK;
+}
+
+void SimHost::ShowMessage(const char* caption, int code) {
+  std::fprintf(stderr, "[%s] message %d\n", platform::SjisToUtf8Lossy(caption ? caption : "").c_str(), code);
+}
+
+void SimHost::NotifyNationChangedAll(u32, u32 turnChanged) {
+  if (turnChanged && lastTurn && GetGameState()->turn > lastTurn) gameOpen = 0;
+}
+
+void SimHost::PliceDialog(u16 nation) {
+  const NationRecord* n = GetNationRecord(nation);
+  if (!n) return;
+  int sites = 0;
+  for (int i = 0; i < SITE_COUNT; ++i) sites += GetSiteTable()[i].type != NO_INDEX && GetSiteTable()[i].owner == nation;
+  std::printf("turn %u nation %u funds %u income %u parties %d sites %d\n", unsigned{GetGameState()->turn},
+              unsigned{nation}, unsigned{n->funds}, unsigned{SiteIncome(nation)}, CountUsedPartySlots(nation), sites);
+  if (broken.empty()) broken = CheckInvariants();
+  if (!broken.empty()) gameOpen = 0;
+}
+
+namespace {
+
+bool IsLive(u16 party) { return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT; }
+
+std::string Broken(const char* format, unsigned a, unsigned b) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
+
+std::string CheckInvariants() {
+  for (u16 n = 1; n <= NATION_COUNT; ++n) {
+    const u32 funds = GetNationRecord(n)->funds;
+    if (funds > MAX_WAR_FUNDS) return Broken("nation %u has war funds of %u", n, funds);
+  }
+  for (u16 y = 0; y < MAP_SIZE; ++y) {
+    for (u16 x = 0; x < MAP_SIZE; ++x) {
+      const u16 party = GetMapCell(x, y)->party;
+      if (party == NO_INDEX) continue;
+      if (!IsLive(party) || GetPartyTable()[party].x != x || GetPartyTable()[party].y != y) {
+        return Broken("cell %u names party %u, which is not there", y * MAP_SIZE + x, party);
+      }
+    }
+  }
+  for (u16 s = 0; s < SITE_COUNT; ++s) {
+    const SiteRecord& site = GetSiteTable()[s];
+    if (site.type == NO_INDEX) continue;
+    for (int k = 0; k < SITE_STOCK_COUNT; ++k) {
+      const u16 party = site.stock[k];
+      if (party != NO_INDEX && !IsLive(party)) return Broken("site %u stows party %u, which does not exist", s, party);
+    }
+  }
+  for (u16 p = 0; p < PARTY_COUNT; ++p) {
+    const PartyRecord& r = GetPartyTable()[p];
+    if (r.weapon >= WEAPON_COUNT) continue;
+    for (int k = 0; k < r.cargoCount && k < CARGO_COUNT; ++k) {
+      const u16 cargo = r.cargo[k];
+      if (cargo != NO_INDEX && !IsLive(cargo)) return Broken("party %u carries party %u, which does not exist", p, cargo);
+    }
+    if ((r.status & PARTYST_ABOARD) && r.carrier != NO_INDEX && r.carrier >= PARTY_COUNT) {
+      return Broken("party %u is aboard party %u, beyond the table", p, r.carrier);
+    }
+  }
+  return {};
+}
+
+std::uint64_t HashGameTables() {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&h](const void* table, std::size_t size) {
+    const u8* b = static_cast<const u8*>(table);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  add(GetMapTextBlock(), MAP_TEXT_BLOCK_SIZE);
+  add(GetGameState(), sizeof(GameStateRecord));
+  add(GetSiteTable(), SITE_TABLE_SIZE);
+  add(GetNationTable(), NATION_TABLE_SIZE);
+  add(GetMapCells(), MAP_CELL_TABLE_SIZE);
+  add(GetHexFlagMap2(), HEX_FLAG_MAP_SIZE);
+  add(GetPlaceNameTable(), PLACE_NAME_TABLE_SIZE);
+  add(GetPartyTable(), PARTY_TABLE_SIZE);
+  add(GetWarStatsTable(), WAR_STATS_TABLE_SIZE);
+  add(GetLabelTable(), LABEL_TABLE_SIZE);
+  return h;
+}
