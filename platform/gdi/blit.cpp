@@ -153,9 +153,11 @@ BOOL Blit(HDC dc, int x, int y, int width, int height, HDC source, int xSrc, int
   bool flipX = (width < 0) != (widthSrc < 0);
   bool flipY = (height < 0) != (heightSrc < 0);
   int dw = std::abs(width), dh = std::abs(height), sw = std::abs(widthSrc), sh = std::abs(heightSrc);
-  RECT dest{std::min(x, x + width), std::min(y, y + height), 0, 0};
-  dest = c.ToTarget(RECT{dest.left, dest.top, dest.left + dw, dest.top + dh});
-  POINT srcOrigin{std::min(xSrc, xSrc + widthSrc) + st.origin.x, std::min(ySrc, ySrc + heightSrc) + st.origin.y};
+  // A negative extent runs back from its start, which it includes: (x, -w) covers x - w + 1 to x.
+  auto first = [](int at, int extent) { return extent < 0 ? at + extent + 1 : at; };
+  int left = first(x, width), top = first(y, height);
+  RECT dest = c.ToTarget(RECT{left, top, left + dw, top + dh});
+  POINT srcOrigin{first(xSrc, widthSrc) + st.origin.x, first(ySrc, heightSrc) + st.origin.y};
 
   const PixelView* src = &st.view;
   Snapshot snapshot;
