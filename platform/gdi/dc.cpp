@@ -139,9 +139,9 @@ COLORREF PlainColour(const Dc& dc, COLORREF c) {
   return c & 0xFFFFFFu;
 }
 
-// The window layer's hooks: BeginPaint's DC and the colour of a class's background brush.
 }  // namespace platform::gdi
 
+// The window layer's hooks: BeginPaint's DC and the colour of a class's background brush.
 namespace platform {
 
 HDC AcquirePaintDc(HWND window, const RECT& paintRect) {
@@ -184,7 +184,7 @@ HDC GetDC(HWND window) {
 
 HDC GetWindowDC(HWND window) {
   if (window && !IsWindow(window)) return nullptr;
-  return platform::gdi::MakeWindowDc(window, window != nullptr ? false : true);
+  return platform::gdi::MakeWindowDc(window, window == nullptr);
 }
 
 int ReleaseDC(HWND, HDC handle) {

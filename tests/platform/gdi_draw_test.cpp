@@ -5,7 +5,9 @@
 #include <string>
 
 #include "fixtures/desktop.h"
+#include "fixtures/temp_folder.h"
 #include "gdi_fixture.h"
+#include "win/bmp.h"
 
 namespace {
 
@@ -196,6 +198,17 @@ TEST_F(WindowDrawing, DrawingThroughGetDcShowsWithoutTheMessageLoop) {
   SetPixel(dc, 60, 5, RGB(255, 0, 0));
   EXPECT_NE(platform::DesktopPixel(70, 15), RGB(255, 0, 0)) << "outside the window";
   ReleaseDC(w, dc);
+
+  TempFolder folder;
+  ASSERT_TRUE(platform::SaveWindowScreenshot(w, folder.File("w.bmp")));
+  std::string shot = folder.Read("w.bmp");
+  platform::BmpLayout layout;
+  ASSERT_TRUE(platform::ParseBmp(shot.data(), shot.size(), layout));
+  EXPECT_EQ(layout.width, 50);
+  EXPECT_EQ(layout.height, 50);
+  const BYTE* red = reinterpret_cast<const BYTE*>(shot.data()) + layout.pixelOffset + layout.stride * (49 - 5) + 3 * 5;
+  EXPECT_EQ(red[2], 255) << "the window's pixel (5, 5)";
+  EXPECT_EQ(red[0], 0);
 }
 
 TEST_F(WindowDrawing, AChildDrawsOnlyInItsOwnVisibleClientArea) {
