@@ -30,6 +30,9 @@ class Backend {
   virtual Clock* GetClock() = 0;
   // Shows the cursor's shape (lock held, as Present).
   virtual void SetCursorShape(CursorShape) {}
+  // Whether text draws with the installed faces (a person looks at it) or with the layer's
+  // built-in face of fixed metrics.
+  virtual bool UsesInstalledFonts() const { return false; }
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

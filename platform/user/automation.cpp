@@ -251,15 +251,20 @@ COLORREF DesktopPixel(int x, int y) {
   return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
-bool SaveDesktopScreenshot(const std::string& nativePath) {
+namespace {
+
+// Writes the part r of the composed desktop as a 24-bit BMP file.
+bool SaveDesktopPart(RECT r, const std::string& nativePath) {
   std::vector<BYTE> file;
   {
     auto lock = LockUser();
     UserState& u = User();
     ComposeDesktopLocked(u.desktop->rect);
     const Surface& s = u.surface;
-    size_t row = (static_cast<size_t>(s.width) * 3 + 3) & ~size_t{3};
-    size_t size = 54 + row * static_cast<size_t>(s.height);
+    if (!Intersect(r, RECT{0, 0, s.width, s.height}, r)) return false;
+    int width = Width(r), height = Height(r);
+    size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    size_t size = 54 + row * static_cast<size_t>(height);
     file.assign(size, 0);
     auto put = [&](size_t at, std::uint32_t v, int bytes) {
       for (int i = 0; i < bytes; ++i) file[at + static_cast<size_t>(i)] = static_cast<BYTE>(v >> (8 * i));
@@ -269,14 +274,15 @@ bool SaveDesktopScreenshot(const std::string& nativePath) {
     put(2, static_cast<std::uint32_t>(size), 4);
     put(10, 54, 4);
     put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(s.width), 4);
-    put(22, static_cast<std::uint32_t>(s.height), 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
     put(26, 1, 2);
     put(28, 24, 2);
-    put(34, static_cast<std::uint32_t>(row * static_cast<size_t>(s.height)), 4);
-    for (int y = 0; y < s.height; ++y) {
-      size_t at = 54 + row * static_cast<size_t>(s.height - 1 - y);  // bottom-up rows
-      for (int x = 0; x < s.width; ++x) put(at + static_cast<size_t>(x) * 3, s.pixels[static_cast<size_t>(y) * s.width + x], 3);
+    put(34, static_cast<std::uint32_t>(row * static_cast<size_t>(height)), 4);
+    for (int y = 0; y < height; ++y) {
+      size_t at = 54 + row * static_cast<size_t>(height - 1 - y);  // bottom-up rows
+      const std::uint32_t* from = &s.pixels[static_cast<size_t>(y + r.top) * s.width + r.left];
+      for (int x = 0; x < width; ++x) put(at + static_cast<size_t>(x) * 3, from[x], 3);
     }
   }
   std::FILE* f = std::fopen(nativePath.c_str(), "wb");
@@ -284,6 +290,23 @@ bool SaveDesktopScreenshot(const std::string& nativePath) {
   bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
   ok = std::fclose(f) == 0 && ok;
   return ok;
+}
+
+}  // namespace
+
+bool SaveDesktopScreenshot(const std::string& nativePath) {
+  RECT all;
+  {
+    auto lock = LockUser();
+    all = User().desktop->rect;
+  }
+  return SaveDesktopPart(all, nativePath);
+}
+
+bool SaveWindowScreenshot(HWND window, const std::string& nativePath) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return false;
+  return SaveDesktopPart(r, nativePath);
 }
 
 void ResetDesktop() {

@@ -18,6 +18,10 @@ struct DrawingHooks {
   bool (*brushColor)(HBRUSH brush, COLORREF* colour) = nullptr;
 };
 void SetDrawingHooks(const DrawingHooks& hooks);
+// The drawing layer's own hooks, in place from the start (platform/gdi/dc.cpp).
+HDC AcquirePaintDc(HWND window, const RECT& paintRect);
+void ReleasePaintDc(HWND window, HDC dc);
+bool BrushColour(HBRUSH brush, COLORREF* colour);
 
 // The pixels a window draws into: those of its top-level window's store (0x00RRGGBB, rows
 // top-down, width pixels a row), the store position of the client area's (or whole window's)

@@ -332,6 +332,8 @@ void ActivateWindow(HWND window, WORD how) {
       if (IsWindow(h)) SendMessage(h, WM_ACTIVATEAPP, TRUE, 0);
     }
   }
+  // The window coming to the front may realise its palette.
+  SendMessage(next, WM_QUERYNEWPALETTE, 0, 0);
   SendMessage(next, WM_NCACTIVATE, TRUE, 0);
   SendMessage(next, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(next) ? 1 : 0), reinterpret_cast<LPARAM>(old));
 }

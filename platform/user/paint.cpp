@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-DrawingHooks g_hooks;  // set once at start by the drawing layer
+DrawingHooks g_hooks{AcquirePaintDc, ReleasePaintDc, BrushColour};
 
 RECT ClientBounds(const Window& w) {
   RECT insets = InsetsOf(w);

@@ -47,8 +47,13 @@ constexpr platform::StringResource kStrings[] = {
 constexpr unsigned char kBatten[] = {1, 2, 3, 4, 5};
 constexpr unsigned char kNumbered[] = {9, 8};
 constexpr unsigned char kIcon[] = {7};
+// A 2 x 1 picture of 8 bits as a bitmap resource holds it: header, two colours (red, blue), a row.
+constexpr unsigned char kTiny[] = {40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0,
+                                   1, 0, 0, 0};
 constexpr platform::DataResource kBitmaps[] = {
     {ResourceName("BATTEN1"), kBatten, sizeof kBatten},
+    {ResourceName("Tiny"), kTiny, sizeof kTiny},
     {ResourceName("ソア"), kNumbered, 1},  // trail bytes 0x5C ('\\') and 0x41 ('A')
     {ResourceNumber(155), kNumbered, sizeof kNumbered},
 };

@@ -145,6 +145,7 @@ class SdlBackend : public Backend {
 
   void PollInput() override {}  // the backend's thread delivers input as it comes
   Clock* GetClock() override { return nullptr; }
+  bool UsesInstalledFonts() const override { return true; }
 
   void SetCursorShape(CursorShape shape) override {
     {

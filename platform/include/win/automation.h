@@ -18,6 +18,8 @@
 #include "win/types.h"
 
 struct POINT;
+struct HWND__;
+using HWND = HWND__*;
 
 namespace platform {
 
@@ -114,6 +116,14 @@ void SetDesktopSize(int width, int height);
 COLORREF DesktopPixel(int x, int y);
 // Writes the desktop as a 24-bit BMP file (native path); false when it cannot be written.
 bool SaveDesktopScreenshot(const std::string& nativePath);
+// The same for the part of the desktop that a window covers, as it shows there.
+bool SaveWindowScreenshot(HWND window, const std::string& nativePath);
+
+// Text: 1 draws every font with the layer's built-in face of fixed metrics (win/gdi.h), 0 with the
+// installed faces, -1 as the backend says (the built-in face unless the sdl backend runs).
+void UseBuiltinFont(int mode);
+// Forgets every rasterised glyph (the next text rasterises again).
+void ClearGlyphCache();
 
 // Destroys every window left over, empties the queues and the trace: a clean desktop for the next
 // test.

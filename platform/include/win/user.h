@@ -109,7 +109,7 @@ struct MINMAXINFO {
 };
 
 struct PAINTSTRUCT {
-  HDC hdc;  // null until the drawing layer provides device contexts
+  HDC hdc;
   BOOL fErase;
   RECT rcPaint;
   BOOL fRestore;
