@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/nonclient.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -88,6 +89,17 @@ void DragByCaption(HWND window, POINT start) {
   SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// Alt pressed and released with no other key between opens the menu bar.
+thread_local bool t_loneAlt = false;
+
+// Below the system menu's mark (or the window's corner).
+POINT SystemMenuPoint(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  CaptionParts parts = CaptionPartsOf(window);
+  return Empty(parts.icon) ? POINT{r.left, r.top} : POINT{r.left + parts.icon.left, r.top + parts.caption.bottom + 1};
+}
+
 LRESULT SetCursorDefault(HWND window, WPARAM wParam, LPARAM lParam) {
   HWND parent = nullptr;
   HCURSOR cursor = nullptr;
@@ -157,12 +169,18 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       auto w = platform::FindWindowLocked(window);
       return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
-    case WM_NCHITTEST:
-      return platform::HitTest(window, POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
-                                             static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
+    case WM_NCHITTEST: {
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      return platform::RefineCaptionHit(window, p, platform::HitTest(window, p));
+    }
     case WM_NCPAINT: {
-      auto lock = LockUser();
-      if (auto w = platform::FindWindowLocked(window)) platform::DrawFrameLocked(*w);
+      {
+        auto lock = LockUser();
+        auto w = platform::FindWindowLocked(window);
+        if (!w) return 0;
+        platform::DrawFrameLocked(*w);
+      }
+      platform::PaintNonClientParts(window);
       return 0;
     }
     case WM_NCACTIVATE: {
@@ -211,13 +229,48 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU:
+          if (lParam == ' ') {
+            platform::TrackSystemMenu(window, platform::SystemMenuPoint(window));
+          } else {
+            platform::TrackMenuBar(window, POINT{}, false, static_cast<int>(lParam));
+          }
+          break;
         default: break;
       }
       return 0;
-    case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTCAPTION) && !IsZoomed(window)) {
-        platform::DragByCaption(window, POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
-                                              static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
+    case WM_NCLBUTTONDOWN: {
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      bool restore = IsZoomed(window) || IsIconic(window);
+      switch (static_cast<LRESULT>(wParam)) {
+        case HTCAPTION:
+          if (!IsZoomed(window)) platform::DragByCaption(window, p);
+          break;
+        case HTMENU: platform::TrackMenuBar(window, p, true, 0); break;
+        case HTSYSMENU: platform::TrackSystemMenu(window, platform::SystemMenuPoint(window)); break;
+        case HTCLOSE: SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
+        case HTMINBUTTON: SendMessage(window, WM_SYSCOMMAND, IsIconic(window) ? SC_RESTORE : SC_MINIMIZE, lParam); break;
+        case HTMAXBUTTON: SendMessage(window, WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
+        default: break;
+      }
+      return 0;
+    }
+    case WM_SYSCHAR: {
+      // Alt and a letter: the menu bar of the top-level window, Alt and space its system menu.
+      HWND top = GetAncestor(window, GA_ROOT);
+      SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      platform::t_loneAlt = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam != static_cast<WPARAM>(VK_MENU)) platform::t_loneAlt = false;
+      if (wParam == static_cast<WPARAM>(VK_MENU) && platform::t_loneAlt) {
+        platform::t_loneAlt = false;
+        HWND top = GetAncestor(window, GA_ROOT);
+        if (GetMenu(top ? top : window)) SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -226,6 +279,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
+      platform::t_loneAlt = wParam == static_cast<WPARAM>(VK_MENU) && !(lParam & (1 << 30));
+      if (wParam == static_cast<WPARAM>(VK_F1 + 9)) {
+        HWND top = GetAncestor(window, GA_ROOT);
+        if (GetMenu(top ? top : window)) SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+      }
       // Alt+F4 closes the top-level window.
       if (wParam == static_cast<WPARAM>(VK_F1 + 3) && (lParam & (1 << 29))) {
         HWND top = GetAncestor(window, GA_ROOT);
