@@ -5,7 +5,7 @@
 #include <map>
 
 #include "backend/backend.h"
-#include "user/layer_classes.h"
+#include "user/mdi_client.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 

@@ -8,7 +8,8 @@
 
 #include "user/menu.h"
 #include "user/window_manager.h"
-#include "user/layer_classes.h"
+#include "user/controls/builtin_classes.h"
+#include "user/mdi_client.h"
 #include "win/mdi.h"
 #include "win/menu.h"
 
@@ -308,7 +309,11 @@ void ForgetChild(HWND client, HWND child) {
   RebuildWindowMenu(client);
 }
 
-LRESULT ClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+namespace controls {
+
+LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -398,20 +403,7 @@ LRESULT ClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-}  // namespace
-
-void RegisterMdiClientClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ClientProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_APPWORKSPACE + 1));
-    wc.lpszClassName = "MDICLIENT";
-    RegisterSystemClass(wc);
-  });
-}
+}  // namespace controls
 
 HWND InactiveMdiChildOf(HWND window) {
   for (HWND w = window; w; w = GetParent(w)) {

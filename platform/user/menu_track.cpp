@@ -6,12 +6,13 @@
 #include <map>
 #include <mutex>
 
+#include "user/controls/builtin_classes.h"
 #include "user/menu.h"
 #include "user/nonclient.h"
 #include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/menu.h"
-#include "win/owner_draw.h"
+#include "win/controls.h"
 
 namespace platform {
 namespace {
@@ -168,7 +169,11 @@ OpenPopup* PopupOfWindow(HWND window) {
   return nullptr;
 }
 
-LRESULT PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+namespace controls {
+
+LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ERASEBKGND: return 1;
@@ -192,18 +197,9 @@ LRESULT PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void EnsurePopupClass() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = PopupProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPopupClass;
-    RegisterSystemClass(wc);
-  });
-}
+}  // namespace controls
+
+namespace {
 
 // Measures the items: text by the menu font, owner-drawn ones by their owner.
 void Layout(MenuLoop& loop, OpenPopup& popup, int& width, int& height) {
@@ -287,7 +283,6 @@ void OpenMenu(MenuLoop& loop, HMENU menu, int position, POINT at, UINT align, co
   if (y + height > sh) y = sh - height;
   x = std::max(x, 0);
   y = std::max(y, 0);
-  EnsurePopupClass();
   popup.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
                                 WS_POPUP | WS_BORDER, x, y, width, height, nullptr, nullptr, nullptr, nullptr);
   if (!popup.window) return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "user/layer_classes.h"
+#include "user/controls/builtin_classes.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -230,7 +230,7 @@ void MarkDestroying(Window& w) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  platform::RegisterLayerClasses();
+  platform::RegisterBuiltinClasses();
   bool child = (style & WS_CHILD) != 0;
   std::string classMenu;
   {

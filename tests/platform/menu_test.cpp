@@ -9,7 +9,7 @@
 #include "user/nonclient.h"
 #include "win/gdi.h"
 #include "win/menu.h"
-#include "win/owner_draw.h"
+#include "win/controls.h"
 #include "win/resource.h"
 
 namespace {
