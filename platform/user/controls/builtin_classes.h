@@ -22,6 +22,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace controls
 
 }  // namespace platform
