@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "user/nonclient.h"
+#include "user/controls/scroll_bar.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -243,6 +244,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
       bool restore = IsZoomed(window) || IsIconic(window);
       switch (static_cast<LRESULT>(wParam)) {
+        case HTVSCROLL:
+        case HTHSCROLL:
+          platform::TrackWindowScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ, p);
+          break;
         case HTCAPTION:
           if (!IsZoomed(window)) platform::DragByCaption(window, p);
           break;
