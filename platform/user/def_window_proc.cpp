@@ -242,7 +242,6 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCLBUTTONDOWN: {
       POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
-      bool restore = IsZoomed(window) || IsIconic(window);
       switch (static_cast<LRESULT>(wParam)) {
         case HTVSCROLL:
         case HTHSCROLL:
@@ -255,7 +254,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTSYSMENU: platform::TrackSystemMenu(window, platform::SystemMenuPoint(window)); break;
         case HTCLOSE: SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
         case HTMINBUTTON: SendMessage(window, WM_SYSCOMMAND, IsIconic(window) ? SC_RESTORE : SC_MINIMIZE, lParam); break;
-        case HTMAXBUTTON: SendMessage(window, WM_SYSCOMMAND, restore ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
+        case HTMAXBUTTON: SendMessage(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
         default: break;
       }
       return 0;

@@ -264,7 +264,7 @@ void PaintNonClientParts(HWND window) {
       bool iconic = (style & WS_MINIMIZE) != 0, zoomed = (style & WS_MAXIMIZE) != 0;
       if (!Empty(parts.close)) DrawBox(dc, parts.close, SC_CLOSE, true);
       if (!Empty(parts.maximize)) {
-        DrawBox(dc, parts.maximize, iconic || zoomed ? SC_RESTORE : SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) != 0);
+        DrawBox(dc, parts.maximize, zoomed ? SC_RESTORE : SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) != 0);
       }
       if (!Empty(parts.minimize)) {
         DrawBox(dc, parts.minimize, iconic ? SC_RESTORE : SC_MINIMIZE, (style & WS_MINIMIZEBOX) != 0);
