@@ -2,6 +2,8 @@
 // in the frame and the system menu, driven by mouse and keyboard.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "backend/backend.h"
@@ -190,6 +192,29 @@ TEST_F(MenuTest, DismissalSendsNothing) {
     platform::RunUntilIdle();
     EXPECT_TRUE(commands.empty()) << c.how;
   }
+  DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, AnotherThreadsSendIsAnsweredWhileAMenuIsOpen) {
+  std::atomic<LRESULT> answer{0};
+  HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400}, nullptr,
+                    [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                      if (m == WM_USER + 5) return static_cast<LRESULT>(wp) * 2;
+                      if (m == WM_USER + 6) EndMenu();  // posted once the send came back
+                      return Default(w, m, wp, lp);
+                    });
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 2100, "一番目");
+  std::thread worker;
+  platform::AnswerNextMenu([&](HWND) {
+    worker = std::thread([&] {
+      answer = SendMessage(owner, WM_USER + 5, 21, 0);
+      PostMessage(owner, WM_USER + 6, 0, 0);
+    });
+  });
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 0);
+  worker.join();
+  EXPECT_EQ(answer.load(), 42);
   DestroyMenu(menu);
 }
 
