@@ -333,7 +333,7 @@ DialogTemplateInfo FileDialogTemplate(bool save, LPCSTR title) {
   t.pointSize = 9;
   t.fontFace = "ＭＳ Ｐゴシック";
   t.cx = 280;
-  t.cy = 180;
+  t.cy = 168;
   auto add = [&](const char* cls, const char* text, WORD id, short x, short y, short cx, short cy, DWORD style,
                  DWORD ex = 0) { t.controls.push_back(DialogControlInfo{cls, text, id, x, y, cx, cy, style, ex}); };
   add("STATIC", "ファイルの場所:", 0xFFFF, 7, 7, 50, 10, kChild);

@@ -151,6 +151,8 @@ UINT ListMessage(UINT combo) {
 LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     MakeState<ComboState>(w);
+    // Scroll bar styles are the dropped list's, not the field's.
+    SetWindowLong(w, GWL_STYLE, static_cast<LONG>(StyleOf(w) & ~(WS_VSCROLL | WS_HSCROLL)));
     return DefWindowProc(w, message, wParam, lParam);
   }
   ComboState* sp = StateOf<ComboState>(w);
