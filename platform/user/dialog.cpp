@@ -12,6 +12,7 @@
 #include "user/dialog_internal.h"
 #include "win/automation.h"
 #include "win/controls.h"
+#include "win/gdi.h"
 #include "win/resource.h"
 #include "win/text.h"
 
@@ -367,7 +368,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto st = StateOf(dialog);
   if (st && st->proc) {
-    SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
     INT_PTR handled = st->proc(dialog, message, wParam, lParam);
     switch (message) {
       case WM_CTLCOLORMSGBOX:
@@ -404,6 +404,21 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_ERASEBKGND:
+      // The dialog procedure may give the background's brush.
+      if (st && st->proc) {
+        HDC dc = wParam ? reinterpret_cast<HDC>(wParam) : GetDC(dialog);
+        auto brush = reinterpret_cast<HBRUSH>(
+            st->proc(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog)));
+        if (brush) {
+          RECT r;
+          GetClientRect(dialog, &r);
+          FillRect(dc, &r, brush);
+        }
+        if (!wParam) ReleaseDC(dialog, dc);
+        if (brush) return TRUE;
+      }
+      break;
     case WM_SETFONT:
       if (st) st->font = reinterpret_cast<HFONT>(wParam);
       return 0;

@@ -11,6 +11,7 @@ struct StaticState {
   HFONT font = nullptr;
   HGDIOBJ image = nullptr;  // SS_BITMAP: the bitmap; SS_ICON: the icon
   bool ownsImage = false;   // loaded from the window's text
+  bool transparent = false;  // the parent gave no background when it was last drawn
 };
 
 DWORD StyleOf(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
@@ -76,7 +77,8 @@ void Paint(HWND w, StaticState& s, HDC dc) {
     }
     default: {
       HBRUSH back = ParentColours(w, WM_CTLCOLORSTATIC, dc);
-      if (back != GetStockObject(NULL_BRUSH)) FillRect(dc, &r, back);
+      s.transparent = back == GetStockObject(NULL_BRUSH);
+      if (!s.transparent) FillRect(dc, &r, back);
       UINT format = DT_WORDBREAK;
       if (type == SS_CENTER) format |= DT_CENTER;
       if (type == SS_RIGHT) format |= DT_RIGHT;
@@ -160,6 +162,14 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(w, message, wParam, lParam);
       InvalidateRect(w, nullptr, TRUE);
+      if (s->transparent) {
+        // The old text goes with the parent's own background beneath it.
+        RECT area;
+        GetWindowRect(w, &area);
+        HWND parent = GetParent(w);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+        InvalidateRect(parent, &area, TRUE);
+      }
       return r;
     }
     case WM_LBUTTONDOWN:
