@@ -1,10 +1,13 @@
 // MessageBox: a modal dialog laid out for its text, icon and buttons.
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "user/dialog_internal.h"
+#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
+#include "win/text.h"
 
 namespace platform {
 namespace {
@@ -83,6 +86,12 @@ void DrawBoxIcon(HDC dc, const RECT& r, UINT icon) {
   }
   DeleteObject(brush);
   DeleteObject(dark);
+}
+
+// The headless desktop with nothing scripted for the next box: no person can answer it.
+bool NobodyToAnswer() {
+  auto lock = LockUser();
+  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
 }
 
 INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -187,6 +196,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   platform::Box box{text, type};
   int answer = 0;
   bool scripted = platform::TakeMessageBoxAnswer(&answer);
+  if (!scripted && platform::NobodyToAnswer()) {
+    // Headless, with no answer and no dialog handler scripted: the default button answers, so a
+    // run without a person never waits for one.
+    std::vector<platform::BoxButton> buttons = platform::ButtonsOf(type);
+    size_t def = (type & MB_DEFMASK) >> 8;
+    answer = buttons[def < buttons.size() ? def : 0].id;
+    scripted = true;
+    std::fprintf(stderr, "message box answered with its default button: %s: %s\n",
+                 platform::SjisToUtf8Lossy(info.caption).c_str(), platform::SjisToUtf8Lossy(text ? text : "").c_str());
+  }
   // Task- and system-modal boxes are application-modal: every window of the thread waits for them.
   bool taskModal = (type & (MB_TASKMODAL | MB_SYSTEMMODAL)) != 0;
   MessageBeep(type & MB_ICONMASK);

@@ -299,6 +299,11 @@ TEST_F(Dialogs, MessageBoxesAnswerByScriptOrByTheirButtons) {
   }
 }
 
+TEST_F(Dialogs, WithNothingScriptedTheHeadlessDesktopTakesTheDefaultButton) {
+  EXPECT_EQ(MessageBox(nullptr, "上書きしますか。", "", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Weapon Error", "ERROR", MB_OK), IDOK);
+}
+
 TEST_F(Dialogs, ASystemModalBoxWithoutOwnerHoldsEveryWindowOfTheThread) {
   HWND a = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200});
   HWND b = Make(WS_POPUP | WS_VISIBLE, RECT{300, 0, 400, 100});
