@@ -369,21 +369,10 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto st = StateOf(dialog);
   if (st && st->proc) {
     INT_PTR handled = st->proc(dialog, message, wParam, lParam);
-    switch (message) {
-      case WM_CTLCOLORMSGBOX:
-      case WM_CTLCOLOREDIT:
-      case WM_CTLCOLORLISTBOX:
-      case WM_CTLCOLORBTN:
-      case WM_CTLCOLORDLG:
-      case WM_CTLCOLORSCROLLBAR:
-      case WM_CTLCOLORSTATIC:
-      case WM_INITDIALOG:
-        if (handled) return handled;
-        break;
-      default:
-        if (handled) return GetWindowLongPtr(dialog, DWLP_MSGRESULT);
-        break;
-    }
+    // Colour messages and WM_INITDIALOG answer with the procedure's own result, the rest with the
+    // message result it set.
+    bool ownResult = (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG;
+    if (handled) return ownResult ? handled : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
   }
   switch (message) {
     case WM_NCDESTROY: {
@@ -469,14 +458,6 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(st->savedFocus);
       }
       return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return 0;  // the control's own colours
     default:
       break;
   }

@@ -311,13 +311,8 @@ LRESULT ButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return DlgCodeOf(w);
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc, ODA_DRAWENTIRE);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc, ODA_DRAWENTIRE); });
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(w, message, wParam, lParam);
       InvalidateRect(w, nullptr, TRUE);

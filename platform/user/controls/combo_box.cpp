@@ -175,14 +175,8 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!s.list) return -1;
       SetListNotifyTarget(s.list, w);
       s.droppedHeight = std::max(cs->cy, 20);
-      HDC dc = GetDC(w);
       HFONT parentFont = GetParent(w) ? reinterpret_cast<HFONT>(SendMessage(GetParent(w), WM_GETFONT, 0, 0)) : nullptr;
-      HGDIOBJ old = SelectObject(dc, ControlFont(parentFont));
-      TEXTMETRIC tm{};
-      GetTextMetrics(dc, &tm);
-      SelectObject(dc, old);
-      ReleaseDC(w, dc);
-      s.fieldHeight = static_cast<int>(tm.tmHeight) + 8;
+      s.fieldHeight = FontHeight(w, parentFont) + 8;
       SetWindowPos(w, nullptr, 0, 0, cs->cx, s.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
@@ -197,13 +191,8 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) { Paint(w, s, dc); });
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
     case WM_SETFOCUS:

@@ -273,13 +273,8 @@ LRESULT EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
     case WM_SETTEXT:
       s->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       s->caret = s->anchor = s->scroll = 0;

@@ -519,14 +519,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         s.notify = static_cast<HWND>(cs->lpCreateParams);
       }
       HWND parent = s.notify ? s.notify : GetParent(w);
-      HFONT parentFont = parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr;
-      HDC dc = GetDC(w);
-      HGDIOBJ old = SelectObject(dc, ControlFont(parentFont));
-      TEXTMETRIC tm{};
-      GetTextMetrics(dc, &tm);
-      SelectObject(dc, old);
-      ReleaseDC(w, dc);
-      s.itemHeight = std::max(1, static_cast<int>(tm.tmHeight));
+      s.itemHeight = FontHeight(w, parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr);
       if (style & LBS_OWNERDRAWFIXED) Measure(w, s, -1);
       if (style & LBS_NOREDRAW) s.redraw = false;
       UpdateScrollBar(w, s);
@@ -539,13 +532,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
       s.font = reinterpret_cast<HFONT>(wParam);
       if (!OwnerDrawn(style)) {
-        HDC dc = GetDC(w);
-        HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(w, dc);
-        s.itemHeight = std::max(1, static_cast<int>(tm.tmHeight));
+        s.itemHeight = FontHeight(w, s.font);
         UpdateScrollBar(w, s);
       }
       if (LOWORD(static_cast<WPARAM>(lParam))) Repaint(w, s);
@@ -566,13 +553,10 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (s.redraw) Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) {
+        if (s.redraw) Paint(w, s, dc);
+      });
     case WM_ENABLE:
       Repaint(w, s);
       return 0;

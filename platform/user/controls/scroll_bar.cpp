@@ -324,15 +324,12 @@ LRESULT ScrollBarProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(w, message, wParam, lParam);
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      BarState s = ReadBar(w, SB_CTL);
-      DrawBar(ControlGeometry(w, s), IsWindowEnabled(w) && s.disabledArrows != ESB_DISABLE_BOTH,
-              [&](const RECT& r, int colour) { FillSysColour(dc, r, colour); });
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) {
+        BarState s = ReadBar(w, SB_CTL);
+        DrawBar(ControlGeometry(w, s), IsWindowEnabled(w) && s.disabledArrows != ESB_DISABLE_BOTH,
+                [&](const RECT& r, int colour) { FillSysColour(dc, r, colour); });
+      });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetWindowLong(w, GWL_STYLE) & WS_TABSTOP) SetFocus(w);
