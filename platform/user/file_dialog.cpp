@@ -181,7 +181,8 @@ void Refill(HWND d, FileDialog& fd) {
   const Filter& filter = fd.filters[fd.filter];
   for (const std::string& f : files) {
     std::string lower = Lower(f);
-    if (std::any_of(filter.patterns.begin(), filter.patterns.end(), [&](const std::string& p) { return Matches(lower, p); })) {
+    if (std::any_of(filter.patterns.begin(), filter.patterns.end(),
+                    [&](const std::string& p) { return Matches(lower, p); })) {
       SendMessage(fileList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
     }
   }
@@ -234,8 +235,8 @@ bool Accept(HWND d, FileDialog& fd) {
   std::string folder = NameStart(path) > 0 ? Trimmed(path.substr(0, NameStart(path))) : std::string(".");
   const char* caption = info.lpstrTitle ? info.lpstrTitle : (fd.save ? "名前を付けて保存" : "ファイルを開く");
   if ((info.Flags & OFN_PATHMUSTEXIST) && !IsFolder(folder)) {
-    MessageBox(d, Message("%s\nパスが見つかりません。\nパス名が正しいかどうか確認してください。", path).c_str(), caption,
-               MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(d, Message("%s\nパスが見つかりません。\nパス名が正しいかどうか確認してください。", path).c_str(),
+               caption, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   if (!fd.save && (info.Flags & OFN_FILEMUSTEXIST) && !Exists(path)) {
@@ -278,11 +279,13 @@ INT_PTR FileDialogProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
       fd = reinterpret_cast<FileDialog*>(lParam);
       SetWindowLongPtr(d, DWLP_USER, lParam);
       HWND types = GetDlgItem(d, kTypes);
-      for (const Filter& f : fd->filters) SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
+      for (const Filter& f : fd->filters)
+        SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
       SendMessage(types, CB_SETCURSEL, fd->filter, 0);
       SendDlgItemMessage(d, kName, EM_LIMITTEXT, std::max<DWORD>(fd->info->nMaxFile, 2) - 1, 0);
       std::string initial = fd->info->lpstrFile ? fd->info->lpstrFile : "";
-      if (NameStart(initial) > 0 && !fd->info->lpstrInitialDir) fd->folder = Trimmed(initial.substr(0, NameStart(initial)));
+      if (NameStart(initial) > 0 && !fd->info->lpstrInitialDir)
+        fd->folder = Trimmed(initial.substr(0, NameStart(initial)));
       SetDlgItemText(d, kName, initial.substr(NameStart(initial)).c_str());
       Refill(d, *fd);
       return TRUE;
@@ -319,8 +322,7 @@ INT_PTR FileDialogProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -335,7 +337,9 @@ DialogTemplateInfo FileDialogTemplate(bool save, LPCSTR title) {
   t.cx = 280;
   t.cy = 168;
   auto add = [&](const char* cls, const char* text, WORD id, short x, short y, short cx, short cy, DWORD style,
-                 DWORD ex = 0) { t.controls.push_back(DialogControlInfo{cls, text, id, x, y, cx, cy, style, ex}); };
+                 DWORD ex = 0) {
+    t.controls.push_back(DialogControlInfo{cls, text, id, x, y, cx, cy, style, ex});
+  };
   add("STATIC", "ファイルの場所:", 0xFFFF, 7, 7, 50, 10, kChild);
   add("STATIC", "", kFolderText, 60, 7, 213, 10, kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
   add("STATIC", "フォルダ(&D):", 0xFFFF, 7, 21, 100, 10, kChild);

@@ -8,23 +8,25 @@ namespace {
 class ComboBoxes : public DesktopTest {
  protected:
   HWND MakeCombo(DWORD style = 0) {
-    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, nullptr, [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
-      if (m == WM_DRAWITEM) {
-        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        drawn_.emplace_back(d->itemID, d->itemState);
-        EXPECT_EQ(d->CtlType, ODT_COMBOBOX);
-        EXPECT_EQ(d->CtlID, 9u);
-        return TRUE;
-      }
-      if (m == WM_MEASUREITEM) {
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 18;
-        return TRUE;
-      }
-      return Default(h, m, wp, lp);
-    });
-    HWND c = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | style, 10, 10, 150, 120,
-                            parent_, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(9)), nullptr, nullptr);
+    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, nullptr,
+                   [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                     if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
+                     if (m == WM_DRAWITEM) {
+                       const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+                       drawn_.emplace_back(d->itemID, d->itemState);
+                       EXPECT_EQ(d->CtlType, ODT_COMBOBOX);
+                       EXPECT_EQ(d->CtlID, 9u);
+                       return TRUE;
+                     }
+                     if (m == WM_MEASUREITEM) {
+                       reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 18;
+                       return TRUE;
+                     }
+                     return Default(h, m, wp, lp);
+                   });
+    HWND c =
+        CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | style, 10, 10, 150,
+                       120, parent_, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(9)), nullptr, nullptr);
     for (const char* t : {"なし", "少し", "多い"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     return c;
   }

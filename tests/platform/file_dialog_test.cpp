@@ -112,7 +112,7 @@ TEST_F(FileDialogs, AJapaneseNameTypedAndFoldersEntered) {
     SendMessage(folders, LB_SETCURSEL, 1, 0);
     SendMessage(d, WM_COMMAND, MAKEWPARAM(kFolders, LBN_DBLCLK), reinterpret_cast<LPARAM>(folders));
     inSub = Rows(GetDlgItem(d, kFiles));
-    Type(d, "..");                // a folder typed is entered
+    Type(d, "..");  // a folder typed is entered
     Type(d, "ゲーム１.wfg");
   });
   ASSERT_TRUE(GetOpenFileName(&info_));

@@ -125,10 +125,11 @@ TEST_F(ScrollBars, DraggingTheThumbTracksAndEndsWithItsPosition) {
 
 TEST_F(ScrollBars, TheControlTellsItsParentAndTakesKeys) {
   std::vector<std::pair<WORD, LPARAM>> seen;
-  HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_HSCROLL) seen.emplace_back(LOWORD(wp), lp);
-    return Default(h, m, wp, lp);
-  });
+  HWND parent =
+      Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_HSCROLL) seen.emplace_back(LOWORD(wp), lp);
+        return Default(h, m, wp, lp);
+      });
   HWND bar = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 10, 10, 200, 16, parent,
                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(5)), nullptr, nullptr);
   SendMessage(bar, SBM_SETRANGE, 0, 8);
@@ -140,8 +141,8 @@ TEST_F(ScrollBars, TheControlTellsItsParentAndTakesKeys) {
   SetFocus(bar);
   platform::PressKeys({VK_HOME});
   platform::PressKeys({VK_NEXT});
-  std::vector<std::pair<WORD, LPARAM>> expected = {
-      {SB_LINERIGHT, 0}, {SB_ENDSCROLL, 0}, {SB_LEFT, 0}, {SB_ENDSCROLL, 0}, {SB_PAGERIGHT, 0}, {SB_ENDSCROLL, 0}};
+  std::vector<std::pair<WORD, LPARAM>> expected = {{SB_LINERIGHT, 0}, {SB_ENDSCROLL, 0}, {SB_LEFT, 0},
+                                                   {SB_ENDSCROLL, 0}, {SB_PAGERIGHT, 0}, {SB_ENDSCROLL, 0}};
   for (auto& e : expected) e.second = reinterpret_cast<LPARAM>(bar);
   EXPECT_EQ(seen, expected);
 }

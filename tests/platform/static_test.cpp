@@ -21,18 +21,19 @@ class Statics : public DesktopTest {
 
 TEST_F(Statics, TheParentsColoursPaintTheStaticOrLetItsOwnBackgroundThrough) {
   HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
-  HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_CTLCOLORSTATIC) {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      SetTextColor(dc, RGB(255, 0, 0));
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == 2) {
-        SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-      }
-      return reinterpret_cast<LRESULT>(green);
-    }
-    return Default(h, m, wp, lp);
-  });
+  HWND parent =
+      Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_CTLCOLORSTATIC) {
+          HDC dc = reinterpret_cast<HDC>(wp);
+          SetTextColor(dc, RGB(255, 0, 0));
+          if (GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == 2) {
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+          }
+          return reinterpret_cast<LRESULT>(green);
+        }
+        return Default(h, m, wp, lp);
+      });
   auto redIn = [&](HWND w, int from, int to) {
     for (int x = from; x < to; ++x) {
       for (int y = 0; y < 12; ++y) {
@@ -81,11 +82,12 @@ TEST_F(Statics, APictureStaticTakesItsBitmapsSize) {
 TEST_F(Statics, ClicksPassThroughALabelUnlessItAsksForThem) {
   std::vector<WORD> codes;
   int clicks = 0;
-  HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_COMMAND) codes.push_back(HIWORD(wp));
-    if (m == WM_LBUTTONDOWN) ++clicks;
-    return Default(h, m, wp, lp);
-  });
+  HWND parent =
+      Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_COMMAND) codes.push_back(HIWORD(wp));
+        if (m == WM_LBUTTONDOWN) ++clicks;
+        return Default(h, m, wp, lp);
+      });
   HWND label = MakeStatic(parent, "名前", SS_LEFT, RECT{10, 10, 110, 30});
   HWND link = MakeStatic(parent, "詳細", SS_NOTIFY, RECT{10, 40, 110, 60}, 7);
   platform::Click(label, 5, 5);

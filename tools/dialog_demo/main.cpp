@@ -24,7 +24,8 @@ INT_PTR DemoProc(HWND d, UINT message, WPARAM, LPARAM lParam) {
     case WM_INITDIALOG: {
       for (const char* row : kRows) SendDlgItemMessage(d, 1030, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
       SendDlgItemMessage(d, 1030, LB_SETCURSEL, 1, 0);
-      for (const char* row : {"なし", "少し", "多い"}) SendDlgItemMessage(d, 1040, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+      for (const char* row : {"なし", "少し", "多い"})
+        SendDlgItemMessage(d, 1040, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
       SendDlgItemMessage(d, 1040, CB_SETCURSEL, 1, 0);
       SCROLLINFO si{sizeof si, SIF_ALL, 0, 100, 20, 30, 0};
       SetScrollInfo(GetDlgItem(d, 1050), SB_CTL, &si, TRUE);
@@ -33,9 +34,7 @@ INT_PTR DemoProc(HWND d, UINT message, WPARAM, LPARAM lParam) {
       CheckDlgButton(d, 1020, BST_CHECKED);
       return TRUE;
     }
-    case WM_MEASUREITEM:
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
-      return TRUE;
+    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16; return TRUE;
     case WM_DRAWITEM: {
       const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       RECT r = di->rcItem;
@@ -56,10 +55,8 @@ INT_PTR DemoProc(HWND d, UINT message, WPARAM, LPARAM lParam) {
       }
       return TRUE;
     }
-    case WM_COMMAND:
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_COMMAND: return TRUE;
+    default: return FALSE;
   }
 }
 

@@ -20,7 +20,9 @@ constexpr DialogControlResource kControls[] = {
     {"BUTTON", "速い", 1012, 182, 45, 80, 12, kChild | BS_AUTORADIOBUTTON, 0},
     {"BUTTON", "効果音を鳴らす", 1020, 10, 30, 100, 12, kTab | WS_GROUP | BS_AUTOCHECKBOX, 0},
     {"STATIC", "", 0xFFFF, 10, 68, 265, 2, kChild | SS_ETCHEDHORZ, 0},
-    {"LISTBOX", "", 1030, 10, 76, 120, 60, kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE},
+    {"LISTBOX", "", 1030, 10, 76, 120, 60,
+     kTab | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+     WS_EX_CLIENTEDGE},
     {"COMBOBOX", "", 1040, 140, 76, 135, 80, kTab | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
     {"SCROLLBAR", "", 1050, 140, 96, 135, 10, kChild | SBS_HORZ, 0},
     {"msctls_progress32", "", 1223, 140, 112, 135, 10, kChild, 0},
@@ -31,8 +33,9 @@ constexpr DialogControlResource kControls[] = {
 };
 
 constexpr DialogResource kDialogs[] = {
-    {ResourceName("EveryControlDialogBox"), LANG_JAPANESE, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
-     0, 20, 20, 285, 172, "コントロールの一覧", 9, "ＭＳ ゴシック", kControls},
+    {ResourceName("EveryControlDialogBox"), LANG_JAPANESE,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE, 0, 20, 20, 285, 172,
+     "コントロールの一覧", 9, "ＭＳ ゴシック", kControls},
 };
 
 }  // namespace

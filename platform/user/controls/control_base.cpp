@@ -86,15 +86,12 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (LOWORD(static_cast<WPARAM>(lParam))) InvalidateRect(window, nullptr, TRUE);
       result = 0;
       return true;
-    case WM_GETFONT:
-      result = reinterpret_cast<LRESULT>(font);
-      return true;
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, TRUE);
       result = 0;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 struct StaticState {
   HFONT font = nullptr;
-  HGDIOBJ image = nullptr;  // SS_BITMAP: the bitmap; SS_ICON: the icon
-  bool ownsImage = false;   // loaded from the window's text
+  HGDIOBJ image = nullptr;   // SS_BITMAP: the bitmap; SS_ICON: the icon
+  bool ownsImage = false;    // loaded from the window's text
   bool transparent = false;  // the parent gave no background when it was last drawn
 };
 
@@ -146,14 +146,10 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((StyleOf(w) & SS_TYPEMASK) == SS_BITMAP) ReleaseImage(*s);
       FreeState<StaticState>(w);
       return DefWindowProc(w, message, wParam, lParam);
-    case WM_NCHITTEST:
-      return (StyleOf(w) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT:
-      return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
+    case WM_NCHITTEST: return (StyleOf(w) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(w, message, wParam, lParam);
       InvalidateRect(w, nullptr, TRUE);
@@ -173,10 +169,8 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (StyleOf(w) & SS_NOTIFY) NotifyParent(w, STN_DBLCLK);
       return 0;
-    case STM_GETICON:
-      return reinterpret_cast<LRESULT>(s->image);
-    case STM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(s->image);
+    case STM_GETICON: return reinterpret_cast<LRESULT>(s->image);
+    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
     case STM_SETICON:
     case STM_SETIMAGE: {
       HGDIOBJ old = s->image;
@@ -190,8 +184,7 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(w, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }
