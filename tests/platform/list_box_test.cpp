@@ -18,25 +18,26 @@ class ListBoxes : public DesktopTest {
   // A parent that answers WM_MEASUREITEM (height 20, or the item data for variable rows) and
   // records WM_DRAWITEM and the notifications.
   HWND MakeList(DWORD style, RECT r) {
-    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_MEASUREITEM) {
-        auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        measured_.push_back(mi->itemID);
-        mi->itemHeight = mi->itemData ? static_cast<UINT>(mi->itemData) : 20;
-        return TRUE;
-      }
-      if (m == WM_DRAWITEM) {
-        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        EXPECT_EQ(d->CtlType, ODT_LISTBOX);
-        drawn_.push_back({d->itemID, d->itemAction, d->itemState, d->itemData, d->rcItem});
-        return TRUE;
-      }
-      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
-      return Default(h, m, wp, lp);
-    });
-    return CreateWindowEx(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent_, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(3000)), nullptr,
-                          nullptr);
+    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr,
+                   [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                     if (m == WM_MEASUREITEM) {
+                       auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+                       measured_.push_back(mi->itemID);
+                       mi->itemHeight = mi->itemData ? static_cast<UINT>(mi->itemData) : 20;
+                       return TRUE;
+                     }
+                     if (m == WM_DRAWITEM) {
+                       const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+                       EXPECT_EQ(d->CtlType, ODT_LISTBOX);
+                       drawn_.push_back({d->itemID, d->itemAction, d->itemState, d->itemData, d->rcItem});
+                       return TRUE;
+                     }
+                     if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
+                     return Default(h, m, wp, lp);
+                   });
+    return CreateWindowEx(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | style, r.left, r.top,
+                          r.right - r.left, r.bottom - r.top, parent_,
+                          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(3000)), nullptr, nullptr);
   }
   static LRESULT Add(HWND list, LPARAM value) { return SendMessage(list, LB_ADDSTRING, 0, value); }
   static LRESULT AddText(HWND list, const char* text) { return Add(list, reinterpret_cast<LPARAM>(text)); }
@@ -99,12 +100,14 @@ TEST_F(ListBoxes, VariableRowsAreMeasuredOneByOne) {
   EXPECT_EQ(r.bottom, 55);
   EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 1, 0), 30);
   EXPECT_EQ(LOWORD(static_cast<WPARAM>(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(3, 39)))), 1);
-  EXPECT_EQ(HIWORD(static_cast<WPARAM>(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(3, 90)))), 1) << "past the rows";
+  EXPECT_EQ(HIWORD(static_cast<WPARAM>(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(3, 90)))), 1)
+      << "past the rows";
 }
 
 TEST_F(ListBoxes, AMultiColumnListScrollsSideways) {
   // 60-pixel columns of three 20-pixel rows; two columns show.
-  HWND list = MakeList(LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | WS_HSCROLL, RECT{0, 0, 130, 60 + GetSystemMetrics(SM_CYHSCROLL)});
+  HWND list =
+      MakeList(LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN | WS_HSCROLL, RECT{0, 0, 130, 60 + GetSystemMetrics(SM_CYHSCROLL)});
   SendMessage(list, LB_SETCOLUMNWIDTH, 60, 0);
   for (int i = 0; i < 20; ++i) Add(list, 500 + i);
   RECT r{};
@@ -122,8 +125,8 @@ TEST_F(ListBoxes, AMultiColumnListScrollsSideways) {
     int top;
   };
   const Step steps[] = {
-      {SB_LINERIGHT, 0, 3}, {SB_PAGERIGHT, 0, 9}, {SB_LINELEFT, 0, 6},
-      {SB_THUMBPOSITION, 6, 15},  // no further than the last two columns
+      {SB_LINERIGHT, 0, 3}, {SB_PAGERIGHT, 0, 9},
+      {SB_LINELEFT, 0, 6},  {SB_THUMBPOSITION, 6, 15},  // no further than the last two columns
       {SB_LEFT, 0, 0},      {SB_THUMBTRACK, 2, 6},
   };
   for (const Step& s : steps) {

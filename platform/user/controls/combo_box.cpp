@@ -50,7 +50,8 @@ void Paint(HWND w, ComboState& s, HDC dc) {
     d.CtlID = static_cast<UINT>(GetDlgCtrlID(w));
     d.itemID = static_cast<UINT>(sel);
     d.itemAction = ODA_DRAWENTIRE;
-    d.itemState = ODS_COMBOBOXEDIT | (s.focused && !s.dropped ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+    d.itemState =
+        ODS_COMBOBOXEDIT | (s.focused && !s.dropped ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
     d.hwndItem = w;
     d.hDC = dc;
     d.rcItem = item;
@@ -102,9 +103,11 @@ void Drop(HWND w, ComboState& s) {
   int rows = std::max(1, static_cast<int>(ToList(s, LB_GETCOUNT, 0, 0)));
   int itemHeight = std::max(1, static_cast<int>(ToList(s, LB_GETITEMHEIGHT, 0, 0)));
   int height = std::min(s.droppedHeight, rows * itemHeight + 2);
-  if (!(StyleOf(w) & CBS_NOINTEGRALHEIGHT)) height = std::max(itemHeight + 2, (height - 2) / itemHeight * itemHeight + 2);
+  if (!(StyleOf(w) & CBS_NOINTEGRALHEIGHT))
+    height = std::max(itemHeight + 2, (height - 2) / itemHeight * itemHeight + 2);
   int top = r.bottom;
-  if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = r.top - height;  // above the field when there is no room below
+  if (top + height > GetSystemMetrics(SM_CYSCREEN))
+    top = r.top - height;  // above the field when there is no room below
   SetWindowPos(s.list, HWND_TOPMOST, r.left, top, r.right - r.left, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   s.selectionAtDrop = Selection(s);
   s.dropped = true;
@@ -151,6 +154,8 @@ UINT ListMessage(UINT combo) {
 LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     MakeState<ComboState>(w);
+    // Scroll bar styles are the dropped list's, not the field's.
+    SetWindowLong(w, GWL_STYLE, static_cast<LONG>(StyleOf(w) & ~(WS_VSCROLL | WS_HSCROLL)));
     return DefWindowProc(w, message, wParam, lParam);
   }
   ComboState* sp = StateOf<ComboState>(w);
@@ -168,19 +173,13 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
       if (style & CBS_SORT) listStyle |= LBS_SORT;
       HWND owner = GetAncestor(w, GA_ROOT);
-      s.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", "", listStyle, 0, 0, cs->cx, cs->cy, owner,
-                              nullptr, cs->hInstance, w);
+      s.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", "", listStyle, 0, 0, cs->cx, cs->cy,
+                              owner, nullptr, cs->hInstance, w);
       if (!s.list) return -1;
       SetListNotifyTarget(s.list, w);
       s.droppedHeight = std::max(cs->cy, 20);
-      HDC dc = GetDC(w);
       HFONT parentFont = GetParent(w) ? reinterpret_cast<HFONT>(SendMessage(GetParent(w), WM_GETFONT, 0, 0)) : nullptr;
-      HGDIOBJ old = SelectObject(dc, ControlFont(parentFont));
-      TEXTMETRIC tm{};
-      GetTextMetrics(dc, &tm);
-      SelectObject(dc, old);
-      ReleaseDC(w, dc);
-      s.fieldHeight = static_cast<int>(tm.tmHeight) + 8;
+      s.fieldHeight = FontHeight(w, parentFont) + 8;
       SetWindowPos(w, nullptr, 0, 0, cs->cx, s.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
@@ -193,17 +192,9 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (s.list) SendMessage(s.list, WM_SETFONT, wParam, lParam);
       if (LOWORD(static_cast<WPARAM>(lParam))) InvalidateRect(w, nullptr, TRUE);
       return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, s, dc); });
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
     case WM_SETFOCUS:
       s.focused = true;
       InvalidateRect(w, nullptr, TRUE);
@@ -236,8 +227,10 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       switch (static_cast<int>(wParam)) {
-        case VK_UP: case VK_LEFT: Step(w, s, -1); break;
-        case VK_DOWN: case VK_RIGHT: Step(w, s, 1); break;
+        case VK_UP:
+        case VK_LEFT: Step(w, s, -1); break;
+        case VK_DOWN:
+        case VK_RIGHT: Step(w, s, 1); break;
         case VK_HOME: Step(w, s, -0x10000); break;
         case VK_END: Step(w, s, 0x10000); break;
         case VK_F1 + 3: Drop(w, s); break;
@@ -254,8 +247,7 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_COMMAND:
-      return 0;  // the list's own notifications: the combo box reports on closing
+    case WM_COMMAND: return 0;  // the list's own notifications: the combo box reports on closing
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_DELETEITEM:
@@ -268,8 +260,7 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         Close(w, s, false);
       }
       return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return s.dropped;
+    case CB_GETDROPPEDSTATE: return s.dropped;
     case CB_GETDROPPEDCONTROLRECT:
       if (lParam) {
         RECT r;
@@ -290,8 +281,7 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return ToList(s, LB_SETITEMHEIGHT, wParam, lParam);
     case CB_LIMITTEXT:
-    case CB_GETEDITSEL:
-      return CB_ERR;  // a drop-down list has no edit
+    case CB_GETEDITSEL: return CB_ERR;  // a drop-down list has no edit
     default:
       if (UINT m = ListMessage(message)) {
         LRESULT r = ToList(s, m, wParam, lParam);
@@ -313,16 +303,17 @@ LRESULT ComboListProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtr(w, GWLP_USERDATA,
                        reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpCreateParams));
       break;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;  // the dialog keeps the activation and the combo box the focus
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;  // the dialog keeps the activation and the combo box the focus
     case WM_MOUSEMOVE: {
       // While dropped the row under the mouse is the one Enter or a release would choose.
       RECT r;
       GetClientRect(w, &r);
-      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+              static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
       if (PtInRect(&r, p)) {
         LRESULT hit = SendMessage(w, LB_ITEMFROMPOINT, 0, lParam);
-        if (!HIWORD(static_cast<WPARAM>(hit)) && static_cast<int>(LOWORD(static_cast<WPARAM>(hit))) != SendMessage(w, LB_GETCURSEL, 0, 0)) {
+        if (!HIWORD(static_cast<WPARAM>(hit)) &&
+            static_cast<int>(LOWORD(static_cast<WPARAM>(hit))) != SendMessage(w, LB_GETCURSEL, 0, 0)) {
           SendMessage(w, LB_SETCURSEL, LOWORD(static_cast<WPARAM>(hit)), 0);
         }
       }
@@ -332,7 +323,8 @@ LRESULT ComboListProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: {
       RECT r;
       GetClientRect(w, &r);
-      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+              static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
       bool inside = PtInRect(&r, p) != FALSE;
       auto* state = combo ? StateOf<ComboState>(combo) : nullptr;
       if (!state) break;
@@ -353,8 +345,7 @@ LRESULT ComboListProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* state = StateOf<ComboState>(combo); state && state->dropped) Close(combo, *state, false);
       }
       return 0;
-    default:
-      break;
+    default: break;
   }
   return ListBoxProc(w, message, wParam, lParam);
 }

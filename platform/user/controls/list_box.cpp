@@ -1,6 +1,8 @@
 // List boxes: texts or owner-drawn rows of fixed or variable height, item data, single, multiple
 // and extended selection, the top index with its scroll bar, and multiple columns scrolled
 // sideways.
+#include "user/controls/list_box.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "user/controls/builtin_classes.h"
 #include "user/controls/control_base.h"
-#include "user/controls/list_box.h"
 #include "win/text.h"
 
 namespace platform::controls {
@@ -30,7 +31,7 @@ struct ListState {
   int top = 0;
   int itemHeight = 16;
   int columnWidth = 0;
-  int extent = 0;      // LB_SETHORIZONTALEXTENT, kept for LB_GETHORIZONTALEXTENT
+  int extent = 0;  // LB_SETHORIZONTALEXTENT, kept for LB_GETHORIZONTALEXTENT
   bool redraw = true;
   bool focused = false;
   bool tracking = false;
@@ -64,8 +65,12 @@ RECT Client(HWND w) {
   return r;
 }
 
-int RowsPerColumn(HWND w, const ListState& s) { return std::max(1, static_cast<int>(Client(w).bottom) / std::max(1, s.itemHeight)); }
-int ColumnWidth(HWND w, const ListState& s) { return s.columnWidth > 0 ? s.columnWidth : std::max(1, static_cast<int>(Client(w).right) / 2); }
+int RowsPerColumn(HWND w, const ListState& s) {
+  return std::max(1, static_cast<int>(Client(w).bottom) / std::max(1, s.itemHeight));
+}
+int ColumnWidth(HWND w, const ListState& s) {
+  return s.columnWidth > 0 ? s.columnWidth : std::max(1, static_cast<int>(Client(w).right) / 2);
+}
 
 // Rows that fit from the top index (at least one).
 int VisibleRows(HWND w, const ListState& s) {
@@ -118,6 +123,16 @@ int ItemAt(HWND w, const ListState& s, POINT p, bool* outside = nullptr) {
   return best;
 }
 
+SCROLLINFO BarInfo(int max, int page, int pos) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = std::max(max, 0);
+  si.nPage = static_cast<UINT>(page);
+  si.nPos = pos;
+  return si;
+}
+
 void UpdateScrollBar(HWND w, ListState& s) {
   DWORD style = StyleOf(w);
   if (style & LBS_MULTICOLUMN) {
@@ -125,14 +140,12 @@ void UpdateScrollBar(HWND w, ListState& s) {
     int rows = RowsPerColumn(w, s);
     int columns = (Count(s) + rows - 1) / rows;
     int shown = std::max(1, static_cast<int>(Client(w).right) / ColumnWidth(w, s));
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(columns - 1, 0), static_cast<UINT>(shown),
-                  s.top / rows, 0};
+    SCROLLINFO si = BarInfo(columns - 1, shown, s.top / rows);
     SetScrollInfo(w, SB_HORZ, &si, s.redraw);
     return;
   }
   if (!(style & WS_VSCROLL)) return;
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(Count(s) - 1, 0),
-                static_cast<UINT>(VisibleRows(w, s)), s.top, 0};
+  SCROLLINFO si = BarInfo(Count(s) - 1, VisibleRows(w, s), s.top);
   SetScrollInfo(w, SB_VERT, &si, s.redraw);
 }
 
@@ -214,7 +227,9 @@ void DrawItem(HWND w, ListState& s, HDC dc, int i, UINT action) {
   }
   bool selected = state & ODS_SELECTED;
   FillSysColour(dc, r, selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-  COLORREF old = SetTextColor(dc, GetSysColor(!IsWindowEnabled(w) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  COLORREF old = SetTextColor(dc, GetSysColor(!IsWindowEnabled(w) ? COLOR_GRAYTEXT
+                                              : selected          ? COLOR_HIGHLIGHTTEXT
+                                                                  : COLOR_WINDOWTEXT));
   int mode = SetBkMode(dc, TRANSPARENT);
   RECT text{r.left + 2, r.top, r.right, r.bottom};
   DrawText(dc, s.items[static_cast<size_t>(i)].text.c_str(), -1, &text,
@@ -331,8 +346,10 @@ LRESULT Delete(HWND w, ListState& s, int i) {
   SendDelete(w, s, i);
   s.items.erase(s.items.begin() + i);
   auto shift = [&](int& v) {
-    if (v == i) v = -1;
-    else if (v > i) --v;
+    if (v == i)
+      v = -1;
+    else if (v > i)
+      --v;
   };
   shift(s.selection);
   shift(s.caret);
@@ -491,7 +508,8 @@ void Scroll(HWND w, ListState& s, WORD code, int thumb, bool sideways) {
 }
 
 POINT PointOf(LPARAM lParam) {
-  return POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+  return POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+               static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
 }
 
 }  // namespace
@@ -519,14 +537,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         s.notify = static_cast<HWND>(cs->lpCreateParams);
       }
       HWND parent = s.notify ? s.notify : GetParent(w);
-      HFONT parentFont = parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr;
-      HDC dc = GetDC(w);
-      HGDIOBJ old = SelectObject(dc, ControlFont(parentFont));
-      TEXTMETRIC tm{};
-      GetTextMetrics(dc, &tm);
-      SelectObject(dc, old);
-      ReleaseDC(w, dc);
-      s.itemHeight = std::max(1, static_cast<int>(tm.tmHeight));
+      s.itemHeight = FontHeight(w, parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr);
       if (style & LBS_OWNERDRAWFIXED) Measure(w, s, -1);
       if (style & LBS_NOREDRAW) s.redraw = false;
       UpdateScrollBar(w, s);
@@ -539,20 +550,13 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
       s.font = reinterpret_cast<HFONT>(wParam);
       if (!OwnerDrawn(style)) {
-        HDC dc = GetDC(w);
-        HGDIOBJ old = SelectObject(dc, ControlFont(s.font));
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(w, dc);
-        s.itemHeight = std::max(1, static_cast<int>(tm.tmHeight));
+        s.itemHeight = FontHeight(w, s.font);
         UpdateScrollBar(w, s);
       }
       if (LOWORD(static_cast<WPARAM>(lParam))) Repaint(w, s);
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_SETREDRAW:
       s.redraw = wParam != 0;
       if (s.redraw) {
@@ -564,20 +568,13 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s.top = std::max(0, std::min(s.top, MaxTop(w, s)));
       UpdateScrollBar(w, s);
       return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      if (s.redraw) Paint(w, s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_ENABLE:
-      Repaint(w, s);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) {
+        if (s.redraw) Paint(w, s, dc);
+      });
+    case WM_ENABLE: Repaint(w, s); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
       s.focused = true;
       if (s.caret < 0 && !s.items.empty()) s.caret = std::max(s.selection, 0);
@@ -608,7 +605,10 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!(style & LBS_MULTICOLUMN) && p.y < 0) SetTop(w, s, s.top - 1);
       if (!(style & LBS_MULTICOLUMN) && p.y >= c.bottom) SetTop(w, s, s.top + 1);
       bool outside = true;
-      int i = ItemAt(w, s, POINT{std::max<LONG>(0, std::min<LONG>(p.x, c.right - 1)), std::max<LONG>(0, std::min<LONG>(p.y, c.bottom - 1))}, &outside);
+      int i = ItemAt(w, s,
+                     POINT{std::max<LONG>(0, std::min<LONG>(p.x, c.right - 1)),
+                           std::max<LONG>(0, std::min<LONG>(p.y, c.bottom - 1))},
+                     &outside);
       if (i >= 0 && ChooseWithMouse(w, s, i, wParam, false)) Notify(w, s, LBN_SELCHANGE);
       return 0;
     }
@@ -618,9 +618,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == w) ReleaseCapture();
       }
       return 0;
-    case WM_CAPTURECHANGED:
-      s.tracking = false;
-      return 0;
+    case WM_CAPTURECHANGED: s.tracking = false; return 0;
     case WM_LBUTTONDBLCLK: {
       bool outside = true;
       int i = ItemAt(w, s, PointOf(lParam), &outside);
@@ -633,27 +631,17 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       Scroll(w, s, static_cast<SHORT>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0, (style & LBS_MULTICOLUMN) != 0);
       return 0;
-    case WM_KEYDOWN:
-      KeyMove(w, s, static_cast<int>(wParam));
-      return 0;
-    case WM_VSCROLL:
-      Scroll(w, s, LOWORD(wParam), HIWORD(wParam), false);
-      return 0;
+    case WM_KEYDOWN: KeyMove(w, s, static_cast<int>(wParam)); return 0;
+    case WM_VSCROLL: Scroll(w, s, LOWORD(wParam), HIWORD(wParam), false); return 0;
     case WM_HSCROLL:
       if (style & LBS_MULTICOLUMN) Scroll(w, s, LOWORD(wParam), HIWORD(wParam), true);
       return 0;
 
-    case LB_ADDSTRING:
-      return Insert(w, s, -1, lParam, (style & LBS_SORT) != 0);
-    case LB_INSERTSTRING:
-      return Insert(w, s, index(wParam), lParam, false);
-    case LB_DELETESTRING:
-      return Delete(w, s, index(wParam));
-    case LB_RESETCONTENT:
-      Reset(w, s);
-      return 0;
-    case LB_GETCOUNT:
-      return Count(s);
+    case LB_ADDSTRING: return Insert(w, s, -1, lParam, (style & LBS_SORT) != 0);
+    case LB_INSERTSTRING: return Insert(w, s, index(wParam), lParam, false);
+    case LB_DELETESTRING: return Delete(w, s, index(wParam));
+    case LB_RESETCONTENT: Reset(w, s); return 0;
+    case LB_GETCOUNT: return Count(s);
     case LB_GETTEXT: {
       int i = index(wParam);
       if (!valid(i) || !lParam) return LB_ERR;
@@ -680,8 +668,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s.items[static_cast<size_t>(i)].data = static_cast<ULONG_PTR>(lParam);
       return 0;
     }
-    case LB_GETCURSEL:
-      return MultiSel(style) ? s.caret : s.selection;
+    case LB_GETCURSEL: return MultiSel(style) ? s.caret : s.selection;
     case LB_SETCURSEL: {
       if (MultiSel(style)) return LB_ERR;
       int i = index(wParam);
@@ -727,8 +714,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return n;
     }
-    case LB_GETTOPINDEX:
-      return s.top;
+    case LB_GETTOPINDEX: return s.top;
     case LB_SETTOPINDEX: {
       int i = index(wParam);
       if (!valid(i) && !(i == 0 && s.items.empty())) return LB_ERR;
@@ -779,13 +765,9 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateScrollBar(w, s);
       Repaint(w, s);
       return 0;
-    case LB_SETHORIZONTALEXTENT:
-      s.extent = static_cast<int>(wParam);
-      return 0;
-    case LB_GETHORIZONTALEXTENT:
-      return s.extent;
-    case LB_GETCARETINDEX:
-      return s.caret;
+    case LB_SETHORIZONTALEXTENT: s.extent = static_cast<int>(wParam); return 0;
+    case LB_GETHORIZONTALEXTENT: return s.extent;
+    case LB_GETCARETINDEX: return s.caret;
     case LB_SETCARETINDEX: {
       int i = index(wParam);
       if (!valid(i)) return LB_ERR;
@@ -795,8 +777,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollIntoView(w, s, i);
       return 0;
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }

@@ -35,7 +35,8 @@ void Paint(HWND w, const ProgressState& s, HDC dc) {
   for (int at = 0; at < filled; at += block + (smooth ? 0 : 2)) {
     int end = std::min(filled, at + block);
     if (!smooth && at + block > length) end = length;
-    RECT piece = vertical ? RECT{r.left, r.bottom - end, r.right, r.bottom - at} : RECT{r.left + at, r.top, r.left + end, r.bottom};
+    RECT piece = vertical ? RECT{r.left, r.bottom - end, r.right, r.bottom - at}
+                          : RECT{r.left + at, r.top, r.left + end, r.bottom};
     FillRect(dc, &piece, bar);
   }
   if (s.bar != CLR_DEFAULT) DeleteObject(bar);
@@ -58,18 +59,9 @@ LRESULT ProgressProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   ProgressState* s = StateOf<ProgressState>(w);
   if (!s) return DefWindowProc(w, message, wParam, lParam);
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState<ProgressState>(w);
-      return DefWindowProc(w, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_NCDESTROY: FreeState<ProgressState>(w); return DefWindowProc(w, message, wParam, lParam);
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
       LRESULT old = MAKELRESULT(static_cast<WORD>(s->low), static_cast<WORD>(s->high));
@@ -88,12 +80,9 @@ LRESULT ProgressProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case PBM_GETRANGE:
       if (lParam) *reinterpret_cast<PBRANGE*>(lParam) = PBRANGE{s->low, s->high};
       return wParam ? s->low : s->high;
-    case PBM_SETPOS:
-      return SetPos(w, *s, static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-      return SetPos(w, *s, s->pos + static_cast<int>(wParam));
-    case PBM_GETPOS:
-      return s->pos;
+    case PBM_SETPOS: return SetPos(w, *s, static_cast<int>(wParam));
+    case PBM_DELTAPOS: return SetPos(w, *s, s->pos + static_cast<int>(wParam));
+    case PBM_GETPOS: return s->pos;
     case PBM_SETSTEP: {
       int old = s->step;
       s->step = static_cast<int>(wParam);
@@ -118,8 +107,7 @@ LRESULT ProgressProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(w, nullptr, TRUE);
       return static_cast<LRESULT>(old);
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }

@@ -1,5 +1,7 @@
 // Scroll bars: the bars of windows (WS_HSCROLL, WS_VSCROLL), drawn in the non-client area, and the
 // scroll bar control; their ranges and positions, and the mouse and keys that scroll them.
+#include "user/controls/scroll_bar.h"
+
 #include <algorithm>
 #include <functional>
 #include <mutex>
@@ -7,7 +9,6 @@
 
 #include "user/controls/builtin_classes.h"
 #include "user/controls/control_base.h"
-#include "user/controls/scroll_bar.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -104,7 +105,8 @@ BarGeometry GeometryOf(const RECT& bar, bool vertical, int min, int max, UINT pa
   if (range <= 0 || track < 8 || (page && static_cast<int>(page) >= range)) {
     g.thumbLength = 0;
   } else {
-    g.thumbLength = page ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / range)) : std::min(thick, track);
+    g.thumbLength =
+        page ? std::max(8, static_cast<int>(static_cast<long long>(track) * page / range)) : std::min(thick, track);
     g.thumbLength = std::min(g.thumbLength, track);
     int room = track - g.thumbLength;
     g.thumbStart = arrow + (span > 0 ? static_cast<int>(static_cast<long long>(room) * (pos - min) / span) : 0);
@@ -181,7 +183,8 @@ WORD CodeOf(int part) {
 
 void TrackScrollBar(HWND window, int bar, POINT screenPoint, const std::function<RECT()>& barScreenRect) {
   HWND target = bar == SB_CTL ? GetParent(window) : window;
-  UINT message = (bar == SB_VERT || (bar == SB_CTL && (GetWindowLong(window, GWL_STYLE) & SBS_VERT))) ? WM_VSCROLL : WM_HSCROLL;
+  UINT message =
+      (bar == SB_VERT || (bar == SB_CTL && (GetWindowLong(window, GWL_STYLE) & SBS_VERT))) ? WM_VSCROLL : WM_HSCROLL;
   bool vertical = message == WM_VSCROLL;
   LPARAM control = bar == SB_CTL ? reinterpret_cast<LPARAM>(window) : 0;
   auto geometry = [&] {
@@ -225,8 +228,10 @@ void TrackScrollBar(HWND window, int bar, POINT screenPoint, const std::function
       int room = now.trackLength - now.thumbLength;
       int at = (vertical ? mouse.y - now.bar.top : mouse.x - now.bar.left) - grab - now.trackStart;
       int span = MaxPos(s) - s.min;
-      int pos = room > 0 ? s.min + static_cast<int>((static_cast<long long>(std::max(0, std::min(at, room))) * span + room / 2) / room)
-                         : s.min;
+      int pos = room > 0
+                    ? s.min + static_cast<int>(
+                                  (static_cast<long long>(std::max(0, std::min(at, room))) * span + room / 2) / room)
+                    : s.min;
       if (pos != s.trackPos) {
         ChangeBar(window, bar, [&](BarState& b) { b.trackPos = pos; });
         send(SB_THUMBTRACK, pos);
@@ -281,8 +286,9 @@ void DrawWindowScrollBarsLocked(Window& w, Window& top, const RECT& client, cons
   bool enabled = !(w.style & WS_DISABLED);
   for (int bar : {SB_VERT, SB_HORZ}) {
     if (!(w.style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
-    RECT r = bar == SB_VERT ? RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}
-                            : RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    RECT r = bar == SB_VERT
+                 ? RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}
+                 : RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
     BarState s = ReadBar(w.handle, bar);
     BarGeometry g = GeometryOf(r, bar == SB_VERT, s.min, s.max, s.page, s.tracking ? s.trackPos : s.pos);
     DrawBar(g, enabled && s.disabledArrows != ESB_DISABLE_BOTH, fill);
@@ -304,7 +310,8 @@ struct ScrollControl {
 BarGeometry ControlGeometry(HWND w, const BarState& s) {
   RECT r;
   GetClientRect(w, &r);
-  return GeometryOf(r, (GetWindowLong(w, GWL_STYLE) & SBS_VERT) != 0, s.min, s.max, s.page, s.tracking ? s.trackPos : s.pos);
+  return GeometryOf(r, (GetWindowLong(w, GWL_STYLE) & SBS_VERT) != 0, s.min, s.max, s.page,
+                    s.tracking ? s.trackPos : s.pos);
 }
 
 }  // namespace
@@ -322,21 +329,18 @@ LRESULT ScrollBarProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         Bars().erase({w, SB_CTL});
       }
       return DefWindowProc(w, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      BarState s = ReadBar(w, SB_CTL);
-      DrawBar(ControlGeometry(w, s), IsWindowEnabled(w) && s.disabledArrows != ESB_DISABLE_BOTH,
-              [&](const RECT& r, int colour) { FillSysColour(dc, r, colour); });
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT:
+      return PaintControl(w, [&](HDC dc) {
+        BarState s = ReadBar(w, SB_CTL);
+        DrawBar(ControlGeometry(w, s), IsWindowEnabled(w) && s.disabledArrows != ESB_DISABLE_BOTH,
+                [&](const RECT& r, int colour) { FillSysColour(dc, r, colour); });
+      });
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetWindowLong(w, GWL_STYLE) & WS_TABSTOP) SetFocus(w);
-      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+              static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
       ClientToScreen(w, &p);
       TrackScrollBar(w, SB_CTL, p, [w] {
         RECT r;
@@ -350,8 +354,10 @@ LRESULT ScrollBarProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       bool vertical = (GetWindowLong(w, GWL_STYLE) & SBS_VERT) != 0;
       WORD code;
       switch (static_cast<int>(wParam)) {
-        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
-        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_UP:
+        case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN:
+        case VK_RIGHT: code = SB_LINEDOWN; break;
         case VK_PRIOR: code = SB_PAGEUP; break;
         case VK_NEXT: code = SB_PAGEDOWN; break;
         case VK_HOME: code = SB_TOP; break;
@@ -360,23 +366,20 @@ LRESULT ScrollBarProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (HWND parent = GetParent(w)) {
         SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(w));
-        SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(w));
+        SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
+                    reinterpret_cast<LPARAM>(w));
       }
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
-    case WM_ENABLE:
-      InvalidateRect(w, nullptr, FALSE);
-      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_ENABLE: InvalidateRect(w, nullptr, FALSE); return 0;
     case SBM_SETPOS: {
       SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, static_cast<int>(wParam), 0};
       BarState old = ReadBar(w, SB_CTL);
       SetScrollInfo(w, SB_CTL, &si, static_cast<BOOL>(lParam));
       return old.pos;
     }
-    case SBM_GETPOS:
-      return ReadBar(w, SB_CTL).pos;
+    case SBM_GETPOS: return ReadBar(w, SB_CTL).pos;
     case SBM_SETRANGE:
     case SBM_SETRANGEREDRAW: {
       SCROLLINFO si{sizeof si, SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0, 0};
@@ -391,10 +394,8 @@ LRESULT ScrollBarProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case SBM_SETSCROLLINFO:
       return SetScrollInfo(w, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam), static_cast<BOOL>(wParam));
-    case SBM_GETSCROLLINFO:
-      return GetScrollInfo(w, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam));
-    default:
-      break;
+    case SBM_GETSCROLLINFO: return GetScrollInfo(w, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam));
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }
@@ -464,7 +465,8 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
   DWORD next = show ? style | bits : style & ~bits;
   if (next != style) {
     SetWindowLong(window, GWL_STYLE, static_cast<LONG>(next));
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   return TRUE;
 }

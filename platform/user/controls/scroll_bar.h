@@ -16,7 +16,7 @@ struct BarGeometry {
   enum { kLineUp, kLineDown, kThumb, kPageUp, kPageDown };
   bool vertical = true;
   RECT bar{};
-  int trackStart = 0;   // along the bar, from its start
+  int trackStart = 0;  // along the bar, from its start
   int trackLength = 0;
   int thumbStart = 0;
   int thumbLength = 0;  // 0: no thumb (nothing to scroll, or no room)
