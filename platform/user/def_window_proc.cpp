@@ -90,6 +90,55 @@ void DragByCaption(HWND window, POINT start) {
   SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// Sizes the window by the border or corner under hit until the button comes up (Escape puts it
+// back), within the window's smallest and largest tracking size.
+void SizeByBorder(HWND window, LRESULT hit, POINT start) {
+  RECT r;
+  GetWindowRect(window, &r);
+  HWND parent = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  const RECT original = r;
+  bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
+  bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
+  bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
+  bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
+  MINMAXINFO info;
+  SendMinMaxInfo(window, info);
+  auto place = [&](const RECT& to) {
+    SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
+  SetCapture(window);
+  MSG m;
+  while (GetCapture() == window) {
+    if (!GetMessage(&m, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
+      int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
+      RECT to = original;
+      auto clampWidth = [&](int w) { return std::clamp<int>(w, info.ptMinTrackSize.x, info.ptMaxTrackSize.x); };
+      auto clampHeight = [&](int h) { return std::clamp<int>(h, info.ptMinTrackSize.y, info.ptMaxTrackSize.y); };
+      if (right) to.right = to.left + clampWidth(original.right - original.left + dx);
+      if (left) to.left = to.right - clampWidth(original.right - original.left - dx);
+      if (bottom) to.bottom = to.top + clampHeight(original.bottom - original.top + dy);
+      if (top) to.top = to.bottom - clampHeight(original.bottom - original.top - dy);
+      place(to);
+    } else if (m.message == WM_LBUTTONUP) {
+      break;
+    } else if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+      place(original);
+      break;
+    } else {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
 // Alt pressed and released with no other key between opens the menu bar.
 thread_local bool t_loneAlt = false;
 
@@ -251,6 +300,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
           if (!IsZoomed(window)) platform::DragByCaption(window, p);
           break;
         case HTMENU: platform::TrackMenuBar(window, p, true, 0); break;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTBOTTOM:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+          if (!IsZoomed(window) && !IsIconic(window)) platform::SizeByBorder(window, static_cast<LRESULT>(wParam), p);
+          break;
         case HTSYSMENU: platform::TrackSystemMenu(window, platform::SystemMenuPoint(window)); break;
         case HTCLOSE: SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
         case HTMINBUTTON: SendMessage(window, WM_SYSCOMMAND, IsIconic(window) ? SC_RESTORE : SC_MINIMIZE, lParam); break;

@@ -352,4 +352,35 @@ TEST_F(MenuTest, CaptionBoxesMinimiseMaximiseAndClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// A drag whose input is all queued first, for the sizing loop that the press starts.
+void QueuedDrag(HWND window, POINT from, POINT to) {
+  ClientToScreen(window, &from);
+  ClientToScreen(window, &to);
+  platform::DeliverMouseMove(from);
+  platform::DeliverButton(from, VK_LBUTTON, true);
+  platform::DeliverMouseMove(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+  platform::DeliverMouseMove(to);
+  platform::DeliverButton(to, VK_LBUTTON, false);
+  platform::RunUntilIdle();
+}
+
+TEST_F(MenuTest, BordersSizeTheWindowWithinItsTrackingSize) {
+  HWND window = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400});
+  RECT client;
+  GetClientRect(window, &client);
+  // The bottom-right corner, two pixels outside the client area.
+  QueuedDrag(window, POINT{client.right + 2, client.bottom + 2}, POINT{client.right + 52, client.bottom + 32});
+  RECT r;
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right - r.left, 450);
+  EXPECT_EQ(r.bottom - r.top, 330);
+  EXPECT_EQ(r.left, 100) << "the opposite corner stays";
+
+  // The left edge pulled far to the right stops at the smallest width, the right edge in place.
+  QueuedDrag(window, POINT{-2, 100}, POINT{598, 100});
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_EQ(r.right, 550);
+}
+
 }  // namespace
