@@ -24,6 +24,19 @@ AcceleratorTables& Tables() {
   return tables;
 }
 
+// A copy of the table's entries; false for a handle that is no table.
+bool EntriesOf(HACCEL table, std::vector<ACCEL>& out) {
+  AcceleratorTables& t = Tables();
+  std::lock_guard lock(t.mutex);
+  auto it = t.tables.find(reinterpret_cast<std::uintptr_t>(table));
+  if (it == t.tables.end()) {
+    SetLastError(ERROR_INVALID_ACCEL_HANDLE);
+    return false;
+  }
+  out = it->second;
+  return true;
+}
+
 bool Matches(const ACCEL& e, const MSG& m) {
   bool keyDown = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
   if (e.fVirt & FVIRTKEY) {
@@ -68,16 +81,7 @@ int TranslateAccelerator(HWND window, HACCEL table, MSG* message) {
   UINT m = message->message;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_CHAR && m != WM_SYSCHAR) return 0;
   std::vector<ACCEL> entries;
-  {
-    platform::AcceleratorTables& t = platform::Tables();
-    std::lock_guard lock(t.mutex);
-    auto it = t.tables.find(reinterpret_cast<std::uintptr_t>(table));
-    if (it == t.tables.end()) {
-      SetLastError(ERROR_INVALID_ACCEL_HANDLE);
-      return 0;
-    }
-    entries = it->second;
-  }
+  if (!platform::EntriesOf(table, entries)) return 0;
   for (const ACCEL& e : entries) {
     if (!platform::Matches(e, *message)) continue;
     platform::SendAcceleratorCommand(window, e.cmd);
@@ -104,14 +108,8 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR tableName) {
 }
 
 int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count) {
-  platform::AcceleratorTables& t = platform::Tables();
-  std::lock_guard lock(t.mutex);
-  auto it = t.tables.find(reinterpret_cast<std::uintptr_t>(table));
-  if (it == t.tables.end()) {
-    SetLastError(ERROR_INVALID_ACCEL_HANDLE);
-    return 0;
-  }
-  const std::vector<ACCEL>& all = it->second;
+  std::vector<ACCEL> all;
+  if (!platform::EntriesOf(table, all)) return 0;
   if (!entries) return static_cast<int>(all.size());
   int n = std::min(std::max(count, 0), static_cast<int>(all.size()));
   std::copy_n(all.begin(), n, entries);

@@ -1,6 +1,7 @@
 // DefWindowProc: the default handling of every message.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "user/nonclient.h"
 #include "user/controls/scroll_bar.h"
@@ -58,13 +59,23 @@ LRESULT HitTest(HWND window, POINT p) {
   return HTBORDER;
 }
 
-// Moves the window with the mouse until the button comes up (Escape puts it back).
-void DragByCaption(HWND window, POINT start) {
+// The window's rectangle in its parent's client coordinates (the screen's for a top-level one).
+RECT RectInParent(HWND window) {
   RECT r;
   GetWindowRect(window, &r);
   HWND parent = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
-  POINT origin{r.left, r.top};
-  if (parent) ScreenToClient(parent, &origin);
+  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void Place(HWND window, const RECT& r) {
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves or sizes the window with the mouse until the button comes up: to gives the rectangle for
+// the mouse's offset from where it was pressed; Escape puts the window back.
+void TrackWithMouse(HWND window, POINT start, const std::function<RECT(const RECT&, int, int)>& to) {
+  const RECT original = RectInParent(window);
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(window);
   MSG m;
@@ -74,12 +85,11 @@ void DragByCaption(HWND window, POINT start) {
       break;
     }
     if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
-      SetWindowPos(window, nullptr, origin.x + m.pt.x - start.x, origin.y + m.pt.y - start.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Place(window, to(original, m.pt.x - start.x, m.pt.y - start.y));
     } else if (m.message == WM_LBUTTONUP) {
       break;
     } else if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-      SetWindowPos(window, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Place(window, original);
       break;
     } else {
       TranslateMessage(&m);
@@ -90,53 +100,28 @@ void DragByCaption(HWND window, POINT start) {
   SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
-// Sizes the window by the border or corner under hit until the button comes up (Escape puts it
-// back), within the window's smallest and largest tracking size.
+void DragByCaption(HWND window, POINT start) {
+  TrackWithMouse(window, start, [](const RECT& r, int dx, int dy) { return Offset(r, dx, dy); });
+}
+
+// Sizes by the border or corner under hit, within the window's smallest and largest tracking size.
 void SizeByBorder(HWND window, LRESULT hit, POINT start) {
-  RECT r;
-  GetWindowRect(window, &r);
-  HWND parent = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
-  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  const RECT original = r;
   bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
   bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
   bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
   bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
   MINMAXINFO info;
   SendMinMaxInfo(window, info);
-  auto place = [&](const RECT& to) {
-    SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  };
-  SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
-  SetCapture(window);
-  MSG m;
-  while (GetCapture() == window) {
-    if (!GetMessage(&m, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(m.wParam));
-      break;
-    }
-    if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
-      int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
-      RECT to = original;
-      auto clampWidth = [&](int w) { return std::clamp<int>(w, info.ptMinTrackSize.x, info.ptMaxTrackSize.x); };
-      auto clampHeight = [&](int h) { return std::clamp<int>(h, info.ptMinTrackSize.y, info.ptMaxTrackSize.y); };
-      if (right) to.right = to.left + clampWidth(original.right - original.left + dx);
-      if (left) to.left = to.right - clampWidth(original.right - original.left - dx);
-      if (bottom) to.bottom = to.top + clampHeight(original.bottom - original.top + dy);
-      if (top) to.top = to.bottom - clampHeight(original.bottom - original.top - dy);
-      place(to);
-    } else if (m.message == WM_LBUTTONUP) {
-      break;
-    } else if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-      place(original);
-      break;
-    } else {
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    }
-  }
-  if (GetCapture() == window) ReleaseCapture();
-  SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+  TrackWithMouse(window, start, [&](const RECT& original, int dx, int dy) {
+    auto width = [&](int w) { return std::clamp<int>(w, info.ptMinTrackSize.x, info.ptMaxTrackSize.x); };
+    auto height = [&](int h) { return std::clamp<int>(h, info.ptMinTrackSize.y, info.ptMaxTrackSize.y); };
+    RECT r = original;
+    if (right) r.right = r.left + width(original.right - original.left + dx);
+    if (left) r.left = r.right - width(original.right - original.left - dx);
+    if (bottom) r.bottom = r.top + height(original.bottom - original.top + dy);
+    if (top) r.top = r.bottom - height(original.bottom - original.top - dy);
+    return r;
+  });
 }
 
 // Alt pressed and released with no other key between opens the menu bar.

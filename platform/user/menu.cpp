@@ -306,27 +306,27 @@ BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroyPopup) {
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, true); }
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, false); }
 
-UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+namespace {
+
+// Sets the item's flags of mask from flags; the old ones, or 0xFFFFFFFF for a missing item.
+UINT SetItemFlags(HMENU menu, UINT item, UINT flags, UINT mask) {
   std::lock_guard lock(platform::Menus().mutex);
   platform::Menu* holder = nullptr;
   std::size_t at = 0;
-  if (!platform::Locate(menu, item, enable, holder, at)) return 0xFFFFFFFFu;
+  if (!platform::Locate(menu, item, flags, holder, at)) return 0xFFFFFFFFu;
   platform::MenuItem& i = holder->items[at];
-  UINT old = i.flags & (MF_GRAYED | MF_DISABLED);
-  i.flags = (i.flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+  UINT old = i.flags & mask;
+  i.flags = (i.flags & ~mask) | (flags & mask);
   return old;
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
-  std::lock_guard lock(platform::Menus().mutex);
-  platform::Menu* holder = nullptr;
-  std::size_t at = 0;
-  if (!platform::Locate(menu, item, check, holder, at)) return 0xFFFFFFFFu;
-  platform::MenuItem& i = holder->items[at];
-  UINT old = i.flags & MF_CHECKED;
-  i.flags = (i.flags & ~MF_CHECKED) | (check & MF_CHECKED);
-  return old;
+}  // namespace
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  return SetItemFlags(menu, item, enable, MF_GRAYED | MF_DISABLED);
 }
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) { return SetItemFlags(menu, item, check, MF_CHECKED); }
 
 UINT_PTR GetMenuItemData(HMENU menu, UINT item, UINT flag) {
   std::lock_guard lock(platform::Menus().mutex);

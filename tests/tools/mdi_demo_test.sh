@@ -4,12 +4,7 @@
 # person to look at); the caption's and the menus' Japanese glyphs and their colours are checked.
 #   mdi_demo_test.sh <mdi_demo> <screenshot_check> <output.bmp>
 set -euo pipefail
-export TVWIN_BACKEND=sdl
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/setup installs it)"; exit 1; }
-  INSIDE_XVFB=1 exec timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+source "$(dirname "$0")/in_xvfb.sh"
 demo=$1
 check=$2
 shot=$3
