@@ -126,7 +126,7 @@ void DrawPopupItem(MenuLoop& loop, OpenPopup& popup, int index, HDC dc, UINT act
     SetTextColor(dc, ink);
     MenuText text = SplitMenuText(item.text);
     RECT label{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
-    DrawText(dc, text.label.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawMenuLabel(dc, item.text, label, false);
     if (!text.accelerator.empty()) {
       DrawText(dc, text.accelerator.c_str(), -1, &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }

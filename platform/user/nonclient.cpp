@@ -100,6 +100,38 @@ std::string Without(const std::string& text, char c) {
 
 }  // namespace
 
+void DrawMenuLabel(HDC dc, const std::string& text, RECT r, bool centred) {
+  MenuText parts = SplitMenuText(text);
+  UINT format = (centred ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  DrawText(dc, parts.label.c_str(), -1, &r, format);
+  // The mnemonic's letter is underlined: find it after the & of the label's own text.
+  std::string label = text.substr(0, text.find('\t'));
+  std::size_t amp = std::string::npos;
+  for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(label[i]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      ++i;
+    } else if (label[i] == '&') {
+      if (label[i + 1] != '&') {
+        amp = i;
+        break;
+      }
+      ++i;
+    }
+  }
+  if (amp == std::string::npos) return;
+  std::string before = SplitMenuText(label.substr(0, amp)).label;
+  SIZE whole{}, lead{}, letter{};
+  GetTextExtentPoint32(dc, parts.label.c_str(), static_cast<int>(parts.label.size()), &whole);
+  GetTextExtentPoint32(dc, before.c_str(), static_cast<int>(before.size()), &lead);
+  GetTextExtentPoint32(dc, label.c_str() + amp + 1, 1, &letter);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  int x = (centred ? (r.left + r.right - whole.cx) / 2 : r.left) + lead.cx;
+  int y = (r.top + r.bottom - whole.cy) / 2 + tm.tmAscent + 1;
+  Line(dc, x, y, x + letter.cx, y, GetTextColor(dc));
+}
+
 HFONT MenuFont() {
   static HFONT font = MakeFont(12, FW_NORMAL);
   return font;
@@ -218,7 +250,7 @@ void PaintMenuBar(HWND window, int hot) {
     } else {
       SetTextColor(dc, GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
     }
-    DrawText(dc, item.text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuLabel(dc, item.text, r, true);
   }
   SelectObject(dc, old);
   ReleaseDC(window, dc);

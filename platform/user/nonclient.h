@@ -44,6 +44,9 @@ struct MenuText {
   std::string accelerator;
 };
 MenuText SplitMenuText(const std::string& text);
+// Draws the text before the tab in r (centred or from the left, centred vertically) in the DC's
+// colour and font, its mnemonic's letter underlined.
+void DrawMenuLabel(HDC dc, const std::string& text, RECT r, bool centred);
 // The mnemonic character (upper case) of a text, 0 when none.
 int MnemonicOf(const std::string& text);
 
