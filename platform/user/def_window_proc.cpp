@@ -124,6 +124,27 @@ void SizeByBorder(HWND window, LRESULT hit, POINT start) {
   });
 }
 
+// A click on the menu bar's marks of a maximised document window: its system menu or a box.
+bool ClickMaximisedChildBox(HWND frame, POINT screen) {
+  MenuBarChildParts parts = MenuBarChildPartsOf(frame);
+  if (!parts.child) return false;
+  RECT r;
+  GetWindowRect(frame, &r);
+  POINT p{screen.x - r.left, screen.y - r.top};
+  if (PtInRect(&parts.icon, p)) {
+    TrackSystemMenu(parts.child, POINT{r.left + parts.icon.left, r.top + parts.icon.bottom + 1});
+  } else if (PtInRect(&parts.minimize, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  } else if (PtInRect(&parts.restore, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (PtInRect(&parts.close, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Alt pressed and released with no other key between opens the menu bar.
 thread_local bool t_loneAlt = false;
 
@@ -284,7 +305,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTCAPTION:
           if (!IsZoomed(window)) platform::DragByCaption(window, p);
           break;
-        case HTMENU: platform::TrackMenuBar(window, p, true, 0); break;
+        case HTMENU:
+          if (!platform::ClickMaximisedChildBox(window, p)) platform::TrackMenuBar(window, p, true, 0);
+          break;
         case HTLEFT:
         case HTRIGHT:
         case HTTOP:

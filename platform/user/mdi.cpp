@@ -416,6 +416,22 @@ HWND InactiveMdiChildOf(HWND window) {
   return nullptr;
 }
 
+HWND MaximisedMdiChildOf(HWND frame) {
+  std::vector<HWND> clients;
+  {
+    std::lock_guard lock(g_mutex);
+    for (auto& [client, state] : Clients()) {
+      if (state.active) clients.push_back(client);
+    }
+  }
+  for (HWND client : clients) {
+    if (GetParent(client) != frame) continue;
+    HWND active = ActiveOf(client);
+    if (active && IsWindow(active) && IsZoomed(active)) return active;
+  }
+  return nullptr;
+}
+
 }  // namespace platform
 
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -497,7 +513,16 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
       return DefWindowProc(child, message, wParam, lParam);
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED && platform::ActiveOf(client) == child) platform::ActivateAfterLoss(client, child);
+      DrawMenuBar(GetParent(client));  // a maximised child's boxes come onto the frame's bar or leave it
       return DefWindowProc(child, message, wParam, lParam);
+    case WM_GETMINMAXINFO: {
+      // Maximised, the caption lies above the client's top edge as the borders lie outside.
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      int caption = GetSystemMetrics(SM_CYCAPTION);
+      info->ptMaxPosition.y -= caption;
+      info->ptMaxSize.y += caption;
+      return 0;
+    }
     default:
       return DefWindowProc(child, message, wParam, lParam);
   }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "user/mdi_client.h"
 #include "user/window_manager.h"
 #include "win/menu.h"
 
@@ -197,6 +198,20 @@ CaptionParts CaptionPartsOf(HWND window) {
   return parts;
 }
 
+MenuBarChildParts MenuBarChildPartsOf(HWND window) {
+  MenuBarChildParts parts;
+  parts.child = MaximisedMdiChildOf(window);
+  RECT bar = MenuBarRect(window);
+  if (!parts.child || Empty(bar)) return MenuBarChildParts{};
+  int box = Height(bar) - 4;
+  int top = bar.top + 2;
+  parts.icon = RECT{bar.left + 2, top, bar.left + 2 + box, top + box - 1};
+  parts.close = RECT{bar.right - 2 - box - 2, top, bar.right - 2, top + box - 1};
+  parts.restore = RECT{parts.close.left - 2 - box - 2, top, parts.close.left - 2, top + box - 1};
+  parts.minimize = RECT{parts.restore.left - box - 2, top, parts.restore.left, top + box - 1};
+  return parts;
+}
+
 RECT MenuBarRect(HWND window) {
   RECT r;
   if (!GetMenu(window) || !GetWindowRect(window, &r)) return RECT{};
@@ -214,7 +229,8 @@ std::vector<RECT> MenuBarItemRects(HWND window, const std::vector<MenuItem>& ite
   if (Empty(bar)) return rects;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, MenuFont());
-  int x = bar.left + 2;
+  MenuBarChildParts child = MenuBarChildPartsOf(window);
+  int x = Empty(child.icon) ? bar.left + 2 : child.icon.right + 4;
   for (const MenuItem& item : items) {
     SIZE size{};
     std::string label = SplitMenuText(item.text).label;
@@ -237,6 +253,18 @@ void PaintMenuBar(HWND window, int hot) {
   HDC dc = GetWindowDC(window);
   if (!dc) return;
   Fill(dc, bar, GetSysColor(COLOR_MENU));
+  // A maximised document window's system menu and boxes sit on the bar.
+  MenuBarChildParts child = MenuBarChildPartsOf(window);
+  if (!Empty(child.icon)) {
+    RECT i = child.icon;
+    RECT edge = i;
+    Fill(dc, i, GetSysColor(COLOR_BTNFACE));
+    DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+    Fill(dc, RECT{i.left + 3, i.top + 3, i.right - 3, i.top + 6}, GetSysColor(COLOR_ACTIVECAPTION));
+    DrawBox(dc, child.minimize, SC_MINIMIZE, true);
+    DrawBox(dc, child.restore, SC_RESTORE, true);
+    DrawBox(dc, child.close, SC_CLOSE, true);
+  }
   HGDIOBJ old = SelectObject(dc, MenuFont());
   SetBkMode(dc, TRANSPARENT);
   for (std::size_t i = 0; i < items.size(); ++i) {

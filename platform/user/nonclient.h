@@ -20,6 +20,13 @@ struct CaptionParts {
   RECT icon{}, minimize{}, maximize{}, close{};  // empty when the window has none
 };
 CaptionParts CaptionPartsOf(HWND window);
+// A maximised MDI document window of the frame shows its system menu's mark and its minimise,
+// restore and close boxes on the frame's menu bar (window coordinates; empty without one).
+struct MenuBarChildParts {
+  HWND child = nullptr;
+  RECT icon{}, minimize{}, restore{}, close{};
+};
+MenuBarChildParts MenuBarChildPartsOf(HWND frame);
 // The menu bar's row and its items' rectangles, in window coordinates.
 RECT MenuBarRect(HWND window);
 std::vector<RECT> MenuBarItemRects(HWND window, const std::vector<MenuItem>& items);

@@ -6,6 +6,8 @@
 
 #include "backend/backend.h"
 #include "fixtures/desktop.h"
+#include "user/nonclient.h"
+#include "user/window_manager.h"
 #include "win/mdi.h"
 #include "win/menu.h"
 
@@ -107,6 +109,40 @@ TEST_F(MdiTest, ChildMadeMinimisedIsAnIconAndNotActivated) {
   EXPECT_GE(client_.right, area.right - 2 * GetSystemMetrics(SM_CXFRAME));
   SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(nation), 0);
   EXPECT_FALSE(IsZoomed(nation));
+}
+
+TEST_F(MdiTest, MaximisedChildFillsTheClientAndPutsItsBoxesOnTheFramesMenuBar) {
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windowMenu), "ウィンドウ(&W)");
+  SetMenu(frame, bar);
+  SendMessage(frame, WM_SIZE, SIZE_RESTORED, 0);
+  GetClientRect(client, &area);
+  HWND map = Child("マップ");
+  EXPECT_TRUE(platform::Empty(platform::MenuBarChildPartsOf(frame).close));
+  SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(map), 0);
+  POINT origin{0, 0};
+  ClientToScreen(map, &origin);
+  ScreenToClient(client, &origin);
+  RECT inner;
+  GetClientRect(map, &inner);
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0) << "the caption lies above the client";
+  EXPECT_EQ(inner.right, area.right);
+  EXPECT_EQ(inner.bottom, area.bottom);
+
+  platform::MenuBarChildParts parts = platform::MenuBarChildPartsOf(frame);
+  ASSERT_EQ(parts.child, map);
+  RECT wr;
+  GetWindowRect(frame, &wr);
+  platform::ClickAt(POINT{wr.left + (parts.restore.left + parts.restore.right) / 2, wr.top + parts.restore.top + 3});
+  EXPECT_FALSE(IsZoomed(map));
+  EXPECT_EQ(platform::MenuBarChildPartsOf(frame).child, nullptr);
+
+  SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(map), 0);
+  parts = platform::MenuBarChildPartsOf(frame);
+  platform::ClickAt(POINT{wr.left + (parts.close.left + parts.close.right) / 2, wr.top + parts.close.top + 3});
+  EXPECT_FALSE(IsWindow(map));
+  EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(MdiTest, CascadeAndTilePlaceTheChildren) {
