@@ -597,7 +597,9 @@ void RunLoop(MenuLoop& loop) {
         DispatchMessage(&m);
         break;
     }
-    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) TranslateMessage(&m);
+    // Letters and signs become characters for the mnemonics; Enter and Esc leave nothing behind.
+    bool printable = (m.wParam >= '0' && m.wParam <= 'Z') || m.wParam >= static_cast<WPARAM>(VK_OEM_1);
+    if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && printable && !loop.done) TranslateMessage(&m);
   }
   ClosePopupsAfter(loop, 0);
   if (GetCapture() == loop.owner) ReleaseCapture();

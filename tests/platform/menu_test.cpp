@@ -239,6 +239,22 @@ TEST_F(MenuTest, MouseChoosesAnEnabledItemAndGreyedItemsStayOpen) {
   AppendMenu(keyed, MF_STRING, 2201, "枠(&F)");
   platform::AnswerNextMenu([](HWND) { Key('F'); });
   EXPECT_EQ(TrackPopupMenu(keyed, TPM_RETURNCMD, 200, 200, 0, owner, nullptr), 2201);
+
+  // Enter chooses and leaves no character behind for the window with the focus.
+  int chars = 0;
+  HWND typing = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr,
+                     [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+                       if (m == WM_CHAR) ++chars;
+                       return Default(w, m, wp, lp);
+                     });
+  SetFocus(typing);
+  platform::AnswerNextMenu([](HWND) {
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+  });
+  EXPECT_EQ(TrackPopupMenu(keyed, TPM_RETURNCMD, 200, 200, 0, typing, nullptr), 2200);
+  platform::RunUntilIdle();
+  EXPECT_EQ(chars, 0);
   DestroyMenu(menu);
   DestroyMenu(keyed);
 }
