@@ -10,6 +10,7 @@
 
 #include "user/controls/builtin_classes.h"
 #include "user/dialog_internal.h"
+#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -310,6 +311,11 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplateInfo& info, HWND 
     DestroyWindow(dialog);
   }
   return st->result;
+}
+
+bool NobodyToAnswer() {
+  auto lock = LockUser();
+  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
 }
 
 bool PassToModalDialog(MSG* message) { return !ModalStack().empty() && IsDialogMessage(ModalStack().back(), message); }

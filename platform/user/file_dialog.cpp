@@ -363,6 +363,10 @@ BOOL RunFileDialog(LPOPENFILENAME info, bool save) {
     t_lastError = info && info->lStructSize != sizeof(OPENFILENAME) ? CDERR_STRUCTSIZE : CDERR_INITIALIZATION;
     return FALSE;
   }
+  if (NobodyToAnswer()) {
+    std::fprintf(stderr, "file dialog cancelled: nothing scripted to answer it on the headless desktop\n");
+    return FALSE;
+  }
   FileDialog fd{info, save, ReadFilters(info->lpstrFilter), 0, {}};
   fd.filter = info->nFilterIndex >= 1 && info->nFilterIndex <= fd.filters.size() ? info->nFilterIndex - 1 : 0;
   fd.folder = info->lpstrInitialDir && *info->lpstrInitialDir ? Trimmed(info->lpstrInitialDir) : std::string(".");

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "user/dialog_internal.h"
-#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/text.h"
@@ -88,12 +87,6 @@ void DrawBoxIcon(HDC dc, const RECT& r, UINT icon) {
   }
   DeleteObject(brush);
   DeleteObject(dark);
-}
-
-// The headless desktop with nothing scripted for the next box: no person can answer it.
-bool NobodyToAnswer() {
-  auto lock = LockUser();
-  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
 }
 
 INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -676,7 +676,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         int old = s.selection;
         s.selection = -1;
         RedrawItems(w, s, {old}, ODA_SELECT);
-        return i == -1 ? 0 : LB_ERR;
+        return LB_ERR;  // for -1 too, which clears the selection
       }
       SelectOnly(w, s, i);
       ScrollIntoView(w, s, i);
