@@ -112,7 +112,7 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       int rowW = static_cast<int>(buttons.size()) * buttonW + (static_cast<int>(buttons.size()) - 1) * gap;
       int textX = kMargin + (icon ? kIconSize + kMargin : 0);
       int topH = std::max(static_cast<int>(text.bottom), icon ? kIconSize : 0);
-      int clientW = std::max(textX + static_cast<int>(text.right) + kMargin, rowW + 2 * kMargin);
+      int clientW = std::max(textX + static_cast<int>(text.right) + 2 * kMargin, rowW + 2 * kMargin);
       int clientH = kMargin + topH + kMargin + buttonH + kMargin;
       int textY = kMargin + (topH - static_cast<int>(text.bottom)) / 2;
       auto child = [&](const char* cls, const char* caption, DWORD style, int x, int y, int w, int h, int id) {
