@@ -70,6 +70,31 @@ std::string NameText(LPCSTR name) {
 
 HDC ScreenDc() { return GetDC(nullptr); }
 
+// An 8-bit bottom-up DIB section whose colour table is colours already holds the indices a save
+// writes: its rows go to the block as they are.
+bool SameTableBits(HBITMAP bitmap, const RGBQUAD* colours, PackedDib* dib) {
+  DIBSECTION section{};
+  if (GetObject(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits ||
+      section.dsBm.bmBitsPixel != 8 || section.dsBmih.biHeight <= 0 || section.dsBm.bmWidth != dib->biWidth ||
+      section.dsBm.bmHeight != dib->biHeight) {
+    return false;
+  }
+  RGBQUAD table[256] = {};
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  UINT n = old ? GetDIBColorTable(memory, 0, 256, table) : 0;
+  if (old) SelectObject(memory, old);
+  DeleteDC(memory);
+  for (UINT i = 0; i < 256; ++i) {
+    if (i >= n || table[i].rgbRed != colours[i].rgbRed || table[i].rgbGreen != colours[i].rgbGreen ||
+        table[i].rgbBlue != colours[i].rgbBlue) {
+      return false;
+    }
+  }
+  std::memcpy(DibPixels(dib), section.dsBm.bmBits, dib->biSizeImage);
+  return true;
+}
+
 }  // namespace
 
 void FreeDib(PackedDib* dib) { std::free(dib); }
@@ -253,7 +278,9 @@ int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
   HPALETTE palette = CreatePalette(log);
   PackedDibPtr dib(CreatePackedDib8(info.bmWidth, info.bmHeight, colours));
   int lines = 0;
-  if (palette && dib) {
+  if (palette && dib && SameTableBits(bitmap, colours, dib.get())) {
+    lines = info.bmHeight;
+  } else if (palette && dib) {
     HDC screen = ScreenDc();
     HDC memory = CreateCompatibleDC(screen);
     HPALETTE old = SelectPalette(memory, palette, FALSE);
