@@ -220,31 +220,32 @@ HBITMAP DibToBitmap(const PackedDib* dib, HPALETTE palette, UINT usage) {
   return bitmap;
 }
 
-HPALETTE CreatePaletteFromDib(const PackedDib* dib) {
-  if (!dib) return nullptr;
-  DWORD n = GetDibNumColors(dib);
+HPALETTE CreatePaletteFromColours(const RGBQUAD* colours, int count) {
+  if (!colours || count <= 0) return nullptr;
+  count = std::min(count, 256);
   std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
   auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
   log->palVersion = 0x300;
-  if (n) {
-    const RGBQUAD* c = DibColours(dib);
-    log->palNumEntries = static_cast<WORD>(std::min<DWORD>(n, 256));
-    for (DWORD i = 0; i < log->palNumEntries; ++i) log->palPalEntry[i] = {c[i].rgbRed, c[i].rgbGreen, c[i].rgbBlue, 0};
-  } else if (dib->biBitCount == 24) {
-    log->palNumEntries = 256;
-    BYTE r = 0, g = 0, b = 0;
-    for (int i = 0; i < 256; ++i) {
-      log->palPalEntry[i] = {r, g, b, 0};
-      r = static_cast<BYTE>(r + 32);
-      if (!r) {
-        g = static_cast<BYTE>(g + 32);
-        if (!g) b = static_cast<BYTE>(b + 64);
-      }
-    }
-  } else {
-    return nullptr;
-  }
+  log->palNumEntries = static_cast<WORD>(count);
+  for (int i = 0; i < count; ++i) log->palPalEntry[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue, 0};
   return CreatePalette(log);
+}
+
+HPALETTE CreatePaletteFromDib(const PackedDib* dib) {
+  if (!dib) return nullptr;
+  if (DWORD n = GetDibNumColors(dib)) return CreatePaletteFromColours(DibColours(dib), static_cast<int>(n));
+  if (dib->biBitCount != 24) return nullptr;
+  RGBQUAD cube[256];
+  BYTE r = 0, g = 0, b = 0;
+  for (RGBQUAD& c : cube) {
+    c = {b, g, r, 0};
+    r = static_cast<BYTE>(r + 32);
+    if (!r) {
+      g = static_cast<BYTE>(g + 32);
+      if (!g) b = static_cast<BYTE>(b + 64);
+    }
+  }
+  return CreatePaletteFromColours(cube, 256);
 }
 
 std::vector<BYTE> BmpFileBytes(const PackedDib* dib) {
@@ -270,12 +271,7 @@ int WriteBmpFile(FileObject& file, const PackedDib* dib) {
 int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
   BITMAP info{};
   if (!path || !bitmap || !colours || !GetObject(bitmap, sizeof info, &info)) return 0;
-  std::vector<BYTE> paletteBlock(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
-  auto* log = reinterpret_cast<LOGPALETTE*>(paletteBlock.data());
-  log->palVersion = 0x300;
-  log->palNumEntries = 256;
-  for (int i = 0; i < 256; ++i) log->palPalEntry[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue, 0};
-  HPALETTE palette = CreatePalette(log);
+  HPALETTE palette = CreatePaletteFromColours(colours, 256);
   PackedDibPtr dib(CreatePackedDib8(info.bmWidth, info.bmHeight, colours));
   int lines = 0;
   if (palette && dib && SameTableBits(bitmap, colours, dib.get())) {

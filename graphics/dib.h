@@ -51,6 +51,8 @@ PackedDib* ReadDibFile(FileObject& file);
 // A device bitmap of the block's picture made on the screen, with the palette selected and
 // realised first when it is not null.
 HBITMAP DibToBitmap(const PackedDib* dib, HPALETTE palette, UINT usage);
+// A logical palette of count colours (at most 256), flags 0.
+HPALETTE CreatePaletteFromColours(const RGBQUAD* colours, int count);
 // A logical palette of the block's colour table (a 24-bit picture gets a colour cube).
 HPALETTE CreatePaletteFromDib(const PackedDib* dib);
 // Writes bitmap as an 8-bit BMP whose colour table is the 256 colours, replacing path only when

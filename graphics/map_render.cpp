@@ -180,16 +180,9 @@ int LoadMapAndRender(HWND window, const char* path, int wholeImage) {
   const RGBQUAD* master = GetMasterPalette();
   // The background: the master colour nearest to white.
   BYTE white = 0;
-  {
-    struct {
-      WORD version = 0x300, count = 256;
-      PALETTEENTRY entries[256];
-    } log;
-    for (int i = 0; i < 256; ++i) log.entries[i] = {master[i].rgbRed, master[i].rgbGreen, master[i].rgbBlue, 0};
-    if (HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log))) {
-      white = static_cast<BYTE>(GetNearestPaletteIndex(palette, RGB(255, 255, 255)));
-      DeleteObject(palette);
-    }
+  if (HPALETTE palette = CreatePaletteFromColours(master, 256)) {
+    white = static_cast<BYTE>(GetNearestPaletteIndex(palette, RGB(255, 255, 255)));
+    DeleteObject(palette);
   }
   DibImage terrain32((folder + "ter32.bmp").c_str()), terrain16((folder + "ter16.bmp").c_str());
   DibImage coast32("Beach_32.bmp"), coast16("Beach_16.bmp");
