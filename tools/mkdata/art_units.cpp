@@ -110,9 +110,10 @@ void DrawKind(Pen& p, int kind, std::uint8_t body, std::uint8_t dark, std::uint8
         p.Line(17, 11, 27, 2, 1, kInk);
         p.Line(19, 12, 29, 4, 1, kInk);
       } else {
-        p.Rect(5, 10, 27, 15, body);
-        p.Rect(14, 7, 20, 10, dark);
-        p.Line(19, 8.5, 27, 8.5, 1, kInk);
+        p.Rect(5, 11, 27, 15, body);
+        p.Rect(5, 11, 27, 12, light);
+        p.Rect(14, 7, 20, 11, dark);
+        p.Line(19, 8.5, 28, 8.5, 1, kInk);
       }
       p.Rect(5, 15, 27, 16.3, light);
       break;
@@ -122,11 +123,13 @@ void DrawKind(Pen& p, int kind, std::uint8_t body, std::uint8_t dark, std::uint8
     case K_ROCKET:
     case K_SAM:
     case K_HQ:
-      Wheels(p, {8, 15, 24}, 24, 3);
       if (kind == K_APC) {
-        p.Polygon({2, 21, 30, 21, 30, 13, 26, 10, 6, 10, 2, 14}, body);
-        p.Rect(13, 7, 19, 10, dark);
+        p.Polygon({2, 22, 30, 22, 30, 15, 26, 12, 6, 12, 2, 16}, body);
+        p.Rect(4, 15, 28, 16.3, light);
+        p.Rect(13, 8, 19, 12, dark);
+        Wheels(p, {8, 16, 24}, 24, 3);
       } else {
+        Wheels(p, {8, 15, 24}, 24, 3);
         p.Rect(22, 12, 30, 21, body);
         p.Rect(25, 13.5, 29, 17, light);
         p.Rect(2, 17, 22, 21, dark);
