@@ -14,6 +14,8 @@ struct MapSheets {
   PackedDib* scratch32;
   PackedDib* scratch16;
   HBITMAP smallMarks;
+  HBITMAP hqTiles;       // the HQ map's 69 tiles of 3 x 3 in a row
+  HPALETTE hqPalette;    // their colour table
 };
 
 // Loads every sheet, stopping with 0 at the first one missing; 1 when all are there. The map view's
@@ -21,5 +23,9 @@ struct MapSheets {
 int LoadMapGraphics();
 // Frees whatever LoadMapGraphics loaded.
 void FreeMapGraphics();
+// The HQ map's tile strip (resource "HQTERA.BMP") as a device bitmap with its palette; 0 after a
+// message box ("Load error", "HQ PALETTE" or "HQ BITMAP", captioned "HQ") when it cannot be made.
+int LoadHQBitmap();
+void FreeHQBitmap();
 const MapSheets& GetMapSheets();
 int IsNullHandle(const void* value);

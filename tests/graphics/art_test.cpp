@@ -41,6 +41,11 @@ TEST_F(ArtTest, StartUpLoadsEverySheet) {
     EXPECT_EQ(dib->biBitCount, 8);
   }
   EXPECT_NE(s.smallMarks, nullptr);
+  ASSERT_NE(s.hqTiles, nullptr);
+  BITMAP strip{};
+  GetObject(s.hqTiles, sizeof strip, &strip);
+  EXPECT_EQ(strip.bmWidth, 207);
+  EXPECT_EQ(strip.bmHeight, 3);
   EXPECT_EQ(s.marks->biWidth, MARK_SHEET_WIDTH);
   EXPECT_EQ(s.marks->biHeight, MARK_SHEET_HEIGHT);
   EXPECT_GE(s.terrain32->biWidth, 21 * 32);
