@@ -100,6 +100,12 @@ class GameHost {
   virtual void ShowToolWindows(int on) = 0;
   // UM_ADVANCE_PHASE to the frame: the phase loop runs again once the current message is done.
   virtual void RequestPhaseAdvance() = 0;
+
+  // ---- The map view's geometry ----
+  // Scrolls the map view to the scroll origin (column, row) and redraws it.
+  virtual void ScrollMapTo(u16 column, u16 row) = 0;
+  // UM_HQ_VIEW_MOVED to the HQ map window, when it exists.
+  virtual void NotifyHqViewMoved() = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -141,6 +147,9 @@ class ConsoleGameHost : public GameHost {
   void PliceDialog(u16) override {}
   void ShowToolWindows(int) override {}
   void RequestPhaseAdvance() override {}
+
+  void ScrollMapTo(u16, u16) override {}
+  void NotifyHqViewMoved() override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

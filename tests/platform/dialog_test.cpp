@@ -175,6 +175,32 @@ TEST_F(Dialogs, TheKeysOfTheDialogManager) {
   EXPECT_EQ(radio1, BST_UNCHECKED);
 }
 
+// Records every command of the session search page, ending on Cancel.
+std::vector<int>* g_commands = nullptr;
+INT_PTR RecordCommands(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_COMMAND) return message == WM_INITDIALOG;
+  if (g_commands && HIWORD(wParam) == BN_CLICKED) g_commands->push_back(LOWORD(wParam));
+  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}
+
+TEST_F(Dialogs, AButtonsAmpersandLetterPressesIt) {
+  std::vector<int> commands;
+  g_commands = &commands;
+  platform::AnswerNextDialog([&](HWND d) {
+    platform::PressKeys({VK_MENU, 'S'});  // "検索(&S)"
+    SetFocus(GetDlgItem(d, 1008));
+    platform::PressKeys({'S'});           // a button does not take letters: the letter is a mnemonic
+    SetFocus(GetDlgItem(d, 1007));
+    platform::PressKeys({'S'});           // a list takes its letters
+    platform::PressKeys({VK_MENU, 'Q'});  // nobody's letter
+    platform::PressKeys({VK_ESCAPE});
+  });
+  EXPECT_EQ(DialogBoxParam(GetLibRHandle(), MAKEINTRESOURCE(104), nullptr, RecordCommands, 0), IDCANCEL);
+  g_commands = nullptr;
+  EXPECT_EQ(commands, (std::vector<int>{1003, 1003, IDCANCEL}));
+}
+
 TEST_F(Dialogs, EnterWithADisabledDefaultButtonDoesNothing) {
   std::vector<int>* commands = nullptr;
   Seen seen;

@@ -89,6 +89,21 @@ TEST_F(ListBoxes, FixedOwnerDrawnRowsCarryTheirDataAndSelection) {
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
 }
 
+TEST_F(ListBoxes, AListOfFixedRowsShowsWholeRowsUnlessToldOtherwise) {
+  struct Case {
+    DWORD style;
+    int height;
+  };
+  for (Case c : {Case{LBS_OWNERDRAWFIXED, 60}, Case{LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 70},
+                 Case{LBS_OWNERDRAWVARIABLE, 70}}) {
+    HWND list = MakeList(c.style, RECT{10, 10, 210, 80});  // 70 pixels for rows of 20
+    RECT r;
+    GetClientRect(list, &r);
+    EXPECT_EQ(r.bottom, c.height) << c.style;
+    DestroyWindow(parent_);
+  }
+}
+
 TEST_F(ListBoxes, VariableRowsAreMeasuredOneByOne) {
   HWND list = MakeList(LBS_OWNERDRAWVARIABLE, RECT{10, 10, 210, 110});
   measured_.clear();

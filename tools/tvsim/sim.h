@@ -59,6 +59,9 @@ class SimHost : public GameHost {
   void ShowToolWindows(int) override {}
   void RequestPhaseAdvance() override { onPhaseAdvance(); }
 
+  void ScrollMapTo(u16, u16) override {}
+  void NotifyHqViewMoved() override {}
+
   int gameOpen = 1;
   unsigned lastTurn = 0;  // 0: to the end of the game
   std::string broken;     // the first broken invariant

@@ -167,6 +167,18 @@ int MaxTop(HWND w, const ListState& s) {
   return std::min(top, std::max(Count(s) - 1, 0));
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list of fixed rows shows whole rows only: its height shrinks to
+// them.
+void KeepWholeRows(HWND w, const ListState& s) {
+  DWORD style = StyleOf(w);
+  if ((style & (LBS_NOINTEGRALHEIGHT | LBS_MULTICOLUMN)) || Variable(style) || s.itemHeight <= 0) return;
+  int height = static_cast<int>(Client(w).bottom), spare = height % s.itemHeight;
+  if (spare == 0 || height < s.itemHeight) return;
+  RECT r;
+  GetWindowRect(w, &r);
+  SetWindowPos(w, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - spare, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void SetTop(HWND w, ListState& s, int top) {
   top = std::max(0, std::min(top, MaxTop(w, s)));
   if (StyleOf(w) & LBS_MULTICOLUMN) top -= top % RowsPerColumn(w, s);
@@ -540,6 +552,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s.itemHeight = FontHeight(w, parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr);
       if (style & LBS_OWNERDRAWFIXED) Measure(w, s, -1);
       if (style & LBS_NOREDRAW) s.redraw = false;
+      KeepWholeRows(w, s);
       UpdateScrollBar(w, s);
       return 0;
     }
@@ -565,6 +578,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SIZE:
+      KeepWholeRows(w, s);
       s.top = std::max(0, std::min(s.top, MaxTop(w, s)));
       UpdateScrollBar(w, s);
       return 0;
@@ -676,7 +690,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         int old = s.selection;
         s.selection = -1;
         RedrawItems(w, s, {old}, ODA_SELECT);
-        return i == -1 ? 0 : LB_ERR;
+        return LB_ERR;  // for -1 too, which clears the selection
       }
       SelectOnly(w, s, i);
       ScrollIntoView(w, s, i);
