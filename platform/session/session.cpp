@@ -31,10 +31,6 @@ using SteadyClock = std::chrono::steady_clock;
 using TimePoint = SteadyClock::time_point;
 using std::chrono::milliseconds;
 
-// A join polled with DPOPEN_RETURNSTATUS is given this much real time between two polls, so that
-// a caller on a virtual clock does not give up before the network had its chance.
-constexpr milliseconds kStatusPollPace{250};
-
 struct Message {
   DPID from;
   DPID to;
@@ -372,7 +368,7 @@ class Session final : public PlaySession {
       return state_ == State::Failed ? joinResult_ : DPERR_ALREADYINITIALIZED;
     }
     if (returnStatus) {
-      TimePoint pace = lastStatusPoll_ + kStatusPollPace;
+      TimePoint pace = lastStatusPoll_ + milliseconds(tuning_.statusPaceMs);
       changed_.wait_until(lock, pace, [&] { return state_ != State::Connecting; });
       lastStatusPoll_ = SteadyClock::now();
       return state_ == State::Connecting ? DPERR_CONNECTING : joinResult_;
@@ -938,6 +934,21 @@ class Session final : public PlaySession {
 
 }  // namespace
 }  // namespace platform::session
+
+namespace {
+std::mutex g_tuningLock;
+SessionTuning g_defaultTuning;
+}  // namespace
+
+SessionTuning GetDefaultSessionTuning() {
+  std::lock_guard lock(g_tuningLock);
+  return g_defaultTuning;
+}
+
+void SetDefaultSessionTuning(const SessionTuning& tuning) {
+  std::lock_guard lock(g_tuningLock);
+  g_defaultTuning = tuning;
+}
 
 std::unique_ptr<PlaySession> CreatePlaySession(const SessionTuning& tuning) {
   return std::make_unique<platform::session::Session>(tuning);

@@ -133,8 +133,17 @@ struct SessionTuning {
   DWORD handshakeMs = 10000;      // to finish the handshake
   DWORD connectMs = 10000;        // a join without DPOPEN_RETURNSTATUS waits this long at most
   DWORD closeFlushMs = 2000;      // Close sends what is queued for this long at most
-  std::size_t queueLimit = 32u << 20;  // bytes queued for one peer before it counts as flooding
+  // Bytes queued for one peer: beyond it the peer is not read until the queue drains, and a peer
+  // that stops reading what it is sent is dropped after silenceMs.
+  std::size_t queueLimit = 32u << 20;
+  // A join polled with DPOPEN_RETURNSTATUS waits for real time between two polls, so that a caller
+  // on a virtual clock does not give up before the network had its chance.
+  DWORD statusPaceMs = 250;
 };
+
+// The tuning of the sessions that the lobby opens (tests shorten it).
+SessionTuning GetDefaultSessionTuning();
+void SetDefaultSessionTuning(const SessionTuning& tuning);
 
 // One session object: Open creates or joins, then one local player.
 class PlaySession {
