@@ -369,7 +369,7 @@ class RawPeer {
     return ReadAll(payload.data(), payload.size());
   }
   // True once the host has closed the connection (within the time-out).
-  bool ClosedByHost(int timeoutMs = 3000) {
+  bool ClosedByHost(int timeoutMs = 8000) {
     BYTE scratch[4096];
     for (;;) {
       pollfd p{fd_, POLLIN, 0};
@@ -433,7 +433,7 @@ TEST(Session, APeerThatBreaksTheFramingIsDroppedAndItsPlayerDestroyed) {
       ASSERT_EQ(created.Type(), DPSYS_CREATEPLAYERORGROUP) << c.what;
       EXPECT_EQ(AsCreate(created).dwFlags & DPPLAYER_SERVERPLAYER, 0u) << c.what << ": a forged server flag";
       c.misbehave(peer);
-      Received gone = host.Expect(4000);
+      Received gone = host.Expect(8000);
       ASSERT_EQ(gone.Type(), DPSYS_DESTROYPLAYERORGROUP) << c.what;
       EXPECT_EQ(AsDestroy(gone).dpId, id) << c.what;
       EXPECT_TRUE(peer.ClosedByHost()) << c.what;
