@@ -288,15 +288,18 @@ HRESULT NetSession::ConnectLobby() {
     ShowLobbyError("DIRECT LOBBY ERROR SETCONNECTING");
     return E_FAIL;
   }
+  HRESULT result;
   if (lobby_->IsLobbyCreateSession()) {
-    if (FAILED(lobby_->LobbyConnect(0))) return E_FAIL;
-    hostFlag_ = 1;
+    result = lobby_->LobbyConnect(0);
+    hostFlag_ = SUCCEEDED(result);
   } else {
-    if (lobby_->RunConnectingDialog() != DP_OK) return E_FAIL;
+    result = lobby_->RunConnectingDialog();
     hostFlag_ = 0;
-    if (FAILED(lobby_->LobbyConnect(0))) return E_FAIL;
+    if (result == DP_OK) result = lobby_->LobbyConnect(0);
   }
-  return DP_OK;
+  if (result == DP_OK) return DP_OK;
+  std::fprintf(stderr, "lobby: %s\n", DescribeSessionResult(result));
+  return E_FAIL;
 }
 
 HRESULT NetSession::StartLobbySession() {

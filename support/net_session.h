@@ -101,7 +101,7 @@ inline constexpr HRESULT CONNECT_LOBBY_OFFLINE = 1;
 
 // Where CreateNetSession listens unless told otherwise.
 inline constexpr char kDirectSessionAddress[] = "0.0.0.0";
-inline constexpr WORD kDirectSessionPort = 28600;
+inline constexpr WORD kDirectSessionPort = kDefaultSessionPort;
 
 class NetSession {
  public:

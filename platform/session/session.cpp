@@ -935,6 +935,24 @@ class Session final : public PlaySession {
 }  // namespace
 }  // namespace platform::session
 
+const char* DescribeSessionResult(HRESULT result) {
+  switch (result) {
+    case DP_OK: return "success";
+    case DPERR_CONNECTING: return "still connecting";
+    case DPERR_USERCANCEL: return "cancelled";
+    case DPERR_NOTLOBBIED: return "not started by a lobby";
+    case DPERR_NOCONNECTION: return "the host cannot be reached";
+    case DPERR_SESSIONLOST: return "the session was lost";
+    case DPERR_NONEWPLAYERS: return "the session takes no new players";
+    case DPERR_SESSIONFULL: return "the session is full";
+    case DPERR_WRONGAPPLICATION: return "the session belongs to another program";
+    case DPERR_WRONGVERSION: return "the host speaks another protocol version";
+    case DPERR_CANTBIND: return "the address or port cannot be listened on";
+    case DPERR_INVALIDPARAMS: return "invalid settings";
+    default: return "failed";
+  }
+}
+
 namespace {
 std::mutex g_tuningLock;
 SessionTuning g_defaultTuning;

@@ -1,5 +1,5 @@
 // tvlobby: starts a program of the program folder into a network session.
-//   tvlobby host --name NAME [--port P] [--address A] [--session S] [--max N] [--port-file F]
+//   tvlobby host --name NAME [--port P (28600; 0 for any free one)] [--address A] [--session S] [--max N] [--port-file F]
 //   tvlobby join --address HOST:PORT --name NAME
 // Both also take --program PATH (default: tvwin beside tvlobby) and --settings FILE (default:
 // tvlobby.ini beside the program). The settings file is written readable by its owner only, named
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   settings.host = mode == "host";
   settings.address = settings.host ? "0.0.0.0" : "";
   settings.application = kTvwinApplicationGuid;
-  std::string name, sessionName, port = "0", max = "4", program, settingsFile;
+  std::string name, sessionName, port = std::to_string(kDefaultSessionPort), max = "4", program, settingsFile;
   for (int i = 2; i < argc; ++i) {
     std::string option = argv[i];
     if (i + 1 >= argc) return Usage(("a value is missing after " + option).c_str());

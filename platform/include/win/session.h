@@ -46,6 +46,9 @@ inline constexpr HRESULT DPERR_ACCESSDENIED = MakeSessionError(18);    // a host
 inline constexpr HRESULT DPERR_QUEUEFULL = MakeSessionError(19);       // too much unsent for one peer
 inline constexpr HRESULT DPERR_SENDTOOBIG = MakeSessionError(20);      // above kMaxSessionMessage
 
+// The port a host listens on unless told otherwise.
+inline constexpr WORD kDefaultSessionPort = 28600;
+
 // The largest message a session carries.
 inline constexpr DWORD kMaxSessionMessage = 64 * 1024;
 // Names are Shift-JIS texts of at most this many bytes, without the terminator.
@@ -186,6 +189,9 @@ class PlaySession {
   // The port the host listens on (the one it got for port 0); 0 before Open.
   virtual WORD GetListenPort() = 0;
 };
+
+// A short English description of a result, for logs.
+const char* DescribeSessionResult(HRESULT result);
 
 // A new session object, not yet open.
 std::unique_ptr<PlaySession> CreatePlaySession(const SessionTuning& tuning = {});
