@@ -61,6 +61,9 @@ struct Connection {
   TimePoint lastSent;
 };
 
+// More players than a welcome may announce.
+constexpr DWORD kMaxKnownPlayers = 65536;
+
 std::vector<BYTE> MakeFrame(WORD kind, DPID from, DPID to, const void* payload, std::size_t size) {
   FrameHeader header{static_cast<DWORD>(size), kind, 0, from, to};
   std::vector<BYTE> frame(sizeof header + size);
@@ -218,13 +221,12 @@ class Session final : public PlaySession {
       for (auto& conn : conns_)
         if (receives(*conn) && conn->outBytes + dataSize > tuning_.queueLimit) return DPERR_QUEUEFULL;
       for (auto& conn : conns_)
-        if (receives(*conn)) Queue(*conn, MakeFrame(kData, from, to, data, dataSize));
+        if (receives(*conn)) QueueAndSend(*conn, MakeFrame(kData, from, to, data, dataSize));
     } else {
       Connection& conn = *conns_.front();
       if (conn.outBytes + dataSize > tuning_.queueLimit) return DPERR_QUEUEFULL;
-      Queue(conn, MakeFrame(kData, from, to, data, dataSize));
+      QueueAndSend(conn, MakeFrame(kData, from, to, data, dataSize));
     }
-    Wake();
     return DP_OK;
   }
 
@@ -615,13 +617,21 @@ class Session final : public PlaySession {
         if (to == DPID_SERVERPLAYER) return;
         for (auto& other : conns_) {
           if (other.get() == &conn || !other->hasPlayer || other->dead) continue;
-          if (to == DPID_ALLPLAYERS || other->id == to) Queue(*other, MakeFrame(kData, from, to, payload, header.length));
+          if (to == DPID_ALLPLAYERS || other->id == to)
+            QueueAndSend(*other, MakeFrame(kData, from, to, payload, header.length));
         }
         return;
       }
       default:  // unknown, or a kind only the host sends
         conn.dead = true;
     }
+  }
+
+  void FinishJoinWhenKnown() {
+    if (awaitedPlayers_ || state_ != State::Connecting) return;
+    state_ = State::Open;
+    joinResult_ = DP_OK;
+    changed_.notify_all();
   }
 
   // Client side: the host is the authority, but its frames are checked as well.
@@ -651,9 +661,13 @@ class Session final : public PlaySession {
       maxPlayers_ = welcome.maxPlayers;
       currentPlayers_ = welcome.currentPlayers;
       sessionName_.assign(reinterpret_cast<const char*>(payload) + sizeof welcome, header.length - sizeof welcome);
-      state_ = State::Open;
-      joinResult_ = DP_OK;
-      changed_.notify_all();
+      // The players already there follow; the join is done once they are known.
+      awaitedPlayers_ = welcome.currentPlayers;
+      if (awaitedPlayers_ > kMaxKnownPlayers) {
+        conn.dead = true;
+        return;
+      }
+      FinishJoinWhenKnown();
       return;
     }
     switch (header.kind) {
@@ -676,7 +690,12 @@ class Session final : public PlaySession {
         player.flags = record.flags & ~DPPLAYER_LOCAL;
         players_[record.id] = player;
         currentPlayers_ = record.currentPlayers;
-        if (record.announce) DeliverCreated(record);
+        if (record.announce) {
+          DeliverCreated(record);
+        } else if (state_ == State::Connecting && awaitedPlayers_) {
+          --awaitedPlayers_;
+          FinishJoinWhenKnown();
+        }
         return;
       }
       case kPlayerDestroyed: {
@@ -871,6 +890,15 @@ class Session final : public PlaySession {
     conn.out.push_back(std::move(frame));
   }
 
+  // A frame for an idle connection goes out at once, as far as the socket takes it without
+  // waiting; the connection thread sends the rest.
+  void QueueAndSend(Connection& conn, std::vector<BYTE> frame) {
+    bool idle = conn.outBytes == 0;
+    Queue(conn, std::move(frame));
+    if (idle && !conn.connecting && !conn.dead) WriteTo(conn);
+    if (conn.outBytes || conn.dead) Wake();
+  }
+
   bool AllSent() const {
     for (auto& conn : conns_)
       if (conn->outBytes && !conn->dead && !conn->connecting) return false;
@@ -918,6 +946,7 @@ class Session final : public PlaySession {
   GUID application_{};
   DWORD maxPlayers_ = 0;
   DWORD currentPlayers_ = 0;  // client: as the host last told
+  DWORD awaitedPlayers_ = 0;  // client: players the welcome announced, not yet received
   std::string sessionName_;
 
   DPID localId_ = DPID_UNKNOWN;

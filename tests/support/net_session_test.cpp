@@ -56,6 +56,12 @@ TEST(TruncateDbcsString, CutsWithoutSplittingADoubleByteCharacter) {
   }
 }
 
+TEST(NetSession, APlayerNameOf18BytesOrMoreIsCutAt17AndTerminated) {
+  NetSession session;
+  session.SetNetPlayerName(std::string(20, 'x').c_str());
+  EXPECT_EQ(std::string(session.GetMemberAt8()), std::string(17, 'x'));
+}
+
 TEST(NetPlayer, WithoutASessionASendFailsAndKeepsTheResult) {
   NetWrapper wrapper(nullptr);
   NetPlayer player;
