@@ -459,6 +459,85 @@ TEST(Session, AForgedSenderIsReplacedByTheConnectionsTrueId) {
   }
 }
 
+// A host played by hand: it lets one client in with itself as the server player.
+class RawHost {
+ public:
+  RawHost() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 1);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RawHost() {
+    if (peer_ >= 0) close(peer_);
+    close(listener_);
+  }
+  WORD port() const { return port_; }
+  // Takes the hello and answers with a welcome and the server player.
+  void LetIn() {
+    peer_ = accept(listener_, nullptr, nullptr);
+    ASSERT_GE(peer_, 0);
+    BYTE hello[sizeof(FrameHeader) + sizeof(platform::session::HelloRecord)];
+    ASSERT_EQ(recv(peer_, hello, sizeof hello, MSG_WAITALL), static_cast<ssize_t>(sizeof hello));
+    platform::session::WelcomeRecord welcome{platform::session::kMagic, platform::session::kProtocolVersion, 0, 2, {},
+                                             0, 0, 1};
+    SendFrame(platform::session::kWelcome, &welcome, sizeof welcome);
+    platform::session::PlayerCreatedRecord server{};
+    server.id = DPID_SERVERPLAYER;
+    server.flags = DPPLAYER_SERVERPLAYER;
+    server.currentPlayers = 1;
+    platform::session::WriteWireName(server.shortName, "raw host");
+    SendFrame(platform::session::kPlayerCreated, &server, sizeof server);
+  }
+  void SendFrame(WORD kind, const void* payload, std::size_t size) {
+    FrameHeader header{static_cast<DWORD>(size), kind, 0, 0, 0};
+    ASSERT_EQ(send(peer_, &header, sizeof header, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof header));
+    if (size) {
+      ASSERT_EQ(send(peer_, payload, size, MSG_NOSIGNAL), static_cast<ssize_t>(size));
+    }
+  }
+
+ private:
+  int listener_ = -1;
+  int peer_ = -1;
+  WORD port_ = 0;
+};
+
+TEST(Session, AClientWhoseHostFallsSilentOrBreaksTheFramingLosesTheSession) {
+  struct Case {
+    const char* what;
+    void (*misbehave)(RawHost&);
+  };
+  const Case cases[] = {
+      {"silence", [](RawHost&) {}},
+      {"an unknown kind", [](RawHost& h) { h.SendFrame(77, nullptr, 0); }},
+      {"a hello to a client", [](RawHost& h) {
+         platform::session::HelloRecord hello{};
+         h.SendFrame(platform::session::kHello, &hello, sizeof hello);
+       }},
+  };
+  for (const Case& c : cases) {
+    RawHost host;
+    Machine client;
+    std::thread door([&] { host.LetIn(); });
+    ASSERT_EQ(client.Join(host.port()), DP_OK) << c.what;
+    door.join();
+    ASSERT_EQ(client.CreatePlayer("guest"), DP_OK) << c.what;
+    EXPECT_EQ(client.id, 2u);
+    c.misbehave(host);
+    Received r = client.Expect(8000);
+    ASSERT_EQ(r.Type(), DPSYS_DESTROYPLAYERORGROUP) << c.what;
+    EXPECT_EQ(AsDestroy(r).dpId, DPID_SERVERPLAYER) << c.what;
+    r = client.Expect(1000);
+    EXPECT_EQ(r.Type(), DPSYS_SESSIONLOST) << c.what;
+  }
+}
+
 TEST(Session, ABadHandshakeIsClosedWithoutAPlayer) {
   Machine host;
   ASSERT_EQ(host.Host(), DP_OK);
