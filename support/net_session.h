@@ -110,12 +110,13 @@ class NetSession {
   NetSession(const NetSession&) = delete;
   NetSession& operator=(const NetSession&) = delete;
 
-  // The hooks through which a connection dialog would hear of the progress; each returns 1.
-  virtual int NetSessionHook1(const char*) { return 1; }
-  virtual int NetSessionHook2(const char*) { return 1; }
-  virtual int NetSessionHook3(const char*) { return 1; }
-  virtual int NetSessionHook4(const char*) { return 1; }
-  virtual int NetSessionHook5(const char*) { return 1; }
+  // The hooks through which a connection dialog would hear of the progress (the game's session
+  // replaces them); here each returns 1 and does nothing.
+  virtual int SetConnectStatusText(const char*) { return 1; }
+  virtual int SetConnectStatusText2(const char*) { return 1; }
+  virtual int SetConnectStatusText3(const char*) { return 1; }
+  virtual int SetConnectButtonTextDisabled(const char*) { return 1; }
+  virtual int SetConnectButtonTextEnabled(const char*) { return 1; }
 
   void ResetNetSession();
   void CloseDPlaySession();
