@@ -45,3 +45,16 @@ expect "$work/client.out" "received from 1: welcome ゲスト"
 # Without the settings the program plays off-line and says nothing of a lobby error.
 out=$(env -u TVWIN_LOBBY timeout 30 "$work/client/lobby_demo")
 [ "$out" = "not lobbied: off-line" ] || { echo "unexpected: $out"; exit 1; }
+
+# The launcher refuses what the program would refuse, and starts nothing.
+for args in "join --name x" "join --address 127.0.0.1 --name x" "join --address 127.0.0.1:70000 --name x" \
+            "host --name x --port -1" "host --max 0 --name x" "host"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$work/client/tvlobby" $args --program /bin/false --settings "$work/refused.ini" >/dev/null 2>&1
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] || { echo "tvlobby $args: expected exit status 2, got $status"; exit 1; }
+  [ ! -e "$work/refused.ini" ] || { echo "tvlobby $args wrote settings"; exit 1; }
+done
+echo "all checks passed"
