@@ -12,6 +12,7 @@
 #include "user/dialog_internal.h"
 #include "win/automation.h"
 #include "win/controls.h"
+#include "win/gdi.h"
 #include "win/resource.h"
 #include "win/text.h"
 
@@ -27,8 +28,8 @@ struct DialogState {
   bool modal = false;
   bool ended = false;
   INT_PTR result = 0;
-  HWND disabledOwner = nullptr;         // re-enabled when the dialog ends
-  std::vector<HWND> disabledWindows;    // task-modal: every window disabled for it
+  HWND disabledOwner = nullptr;       // re-enabled when the dialog ends
+  std::vector<HWND> disabledWindows;  // task-modal: every window disabled for it
   int defaultId = IDOK;
   HWND savedFocus = nullptr;
 };
@@ -232,10 +233,10 @@ HWND CreateDialogFromInfo(HINSTANCE instance, const DialogTemplateInfo& info, HW
   SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   if (info.style & DS_SETFONT) SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(st->font), FALSE);
   for (const DialogControlInfo& c : info.controls) {
-    HWND control = CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, ResourceNameOf(c.className), ControlText(c),
-                                  c.style | WS_CHILD, ScaleX(c.x, *st), ScaleY(c.y, *st), ScaleX(c.cx, *st),
-                                  ScaleY(c.cy, *st), dialog,
-                                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(c.id)), instance, nullptr);
+    HWND control =
+        CreateWindowEx(c.exStyle | WS_EX_NOPARENTNOTIFY, ResourceNameOf(c.className), ControlText(c),
+                       c.style | WS_CHILD, ScaleX(c.x, *st), ScaleY(c.y, *st), ScaleX(c.cx, *st), ScaleY(c.cy, *st),
+                       dialog, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(c.id)), instance, nullptr);
     if (!control) {
       if (info.style & DS_NOFAILCREATE) continue;
       DestroyWindow(dialog);
@@ -260,10 +261,13 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplateInfo& info, HWND 
   HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   std::vector<HWND> disabled;
   if (taskModal) {
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) -> BOOL {
-      if (IsWindowEnabled(w) && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&disabled));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) -> BOOL {
+          if (IsWindowEnabled(w) && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
   } else if (top && IsWindowEnabled(top)) {
     disabled.push_back(top);
   }
@@ -308,9 +312,7 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplateInfo& info, HWND 
   return st->result;
 }
 
-bool PassToModalDialog(MSG* message) {
-  return !ModalStack().empty() && IsDialogMessage(ModalStack().back(), message);
-}
+bool PassToModalDialog(MSG* message) { return !ModalStack().empty() && IsDialogMessage(ModalStack().back(), message); }
 
 bool LoadDialogTemplate(HINSTANCE instance, LPCSTR name, DialogTemplateInfo& info) {
   HRSRC res = FindResource(instance, name, RT_DIALOG);
@@ -367,23 +369,11 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto st = StateOf(dialog);
   if (st && st->proc) {
-    SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
     INT_PTR handled = st->proc(dialog, message, wParam, lParam);
-    switch (message) {
-      case WM_CTLCOLORMSGBOX:
-      case WM_CTLCOLOREDIT:
-      case WM_CTLCOLORLISTBOX:
-      case WM_CTLCOLORBTN:
-      case WM_CTLCOLORDLG:
-      case WM_CTLCOLORSCROLLBAR:
-      case WM_CTLCOLORSTATIC:
-      case WM_INITDIALOG:
-        if (handled) return handled;
-        break;
-      default:
-        if (handled) return GetWindowLongPtr(dialog, DWLP_MSGRESULT);
-        break;
-    }
+    // Colour messages and WM_INITDIALOG answer with the procedure's own result, the rest with the
+    // message result it set.
+    bool ownResult = (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG;
+    if (handled) return ownResult ? handled : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
   }
   switch (message) {
     case WM_NCDESTROY: {
@@ -404,13 +394,26 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_ERASEBKGND:
+      // The dialog procedure may give the background's brush.
+      if (st && st->proc) {
+        HDC dc = wParam ? reinterpret_cast<HDC>(wParam) : GetDC(dialog);
+        auto brush = reinterpret_cast<HBRUSH>(
+            st->proc(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog)));
+        if (brush) {
+          RECT r;
+          GetClientRect(dialog, &r);
+          FillRect(dc, &r, brush);
+        }
+        if (!wParam) ReleaseDC(dialog, dc);
+        if (brush) return TRUE;
+      }
+      break;
     case WM_SETFONT:
       if (st) st->font = reinterpret_cast<HFONT>(wParam);
       return 0;
-    case WM_GETFONT:
-      return st ? reinterpret_cast<LRESULT>(st->font) : 0;
-    case DM_GETDEFID:
-      return st ? MAKELRESULT(static_cast<WORD>(st->defaultId), DC_HASDEFID) : 0;
+    case WM_GETFONT: return st ? reinterpret_cast<LRESULT>(st->font) : 0;
+    case DM_GETDEFID: return st ? MAKELRESULT(static_cast<WORD>(st->defaultId), DC_HASDEFID) : 0;
     case DM_SETDEFID:
       if (st) {
         // The old default button loses its heavy frame, the new one gets it.
@@ -454,16 +457,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(st->savedFocus);
       }
       return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return 0;  // the control's own colours
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(dialog, message, wParam, lParam);
 }
@@ -498,14 +492,9 @@ BOOL IsDialogMessage(HWND dialog, MSG* m) {
           }
           return TRUE;
         }
-        case VK_RETURN:
-          platform::PressDefault(dialog, m->hwnd);
-          return TRUE;
-        case VK_ESCAPE:
-          platform::PressCancel(dialog);
-          return TRUE;
-        default:
-          break;
+        case VK_RETURN: platform::PressDefault(dialog, m->hwnd); return TRUE;
+        case VK_ESCAPE: platform::PressCancel(dialog); return TRUE;
+        default: break;
       }
     }
   } else if (m->message == WM_CHAR) {
@@ -585,7 +574,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
   for (int id = first; id <= last; ++id) {
-    if (HWND item = GetDlgItem(dialog, id)) SendMessage(item, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (HWND item = GetDlgItem(dialog, id))
+      SendMessage(item, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   return TRUE;
 }

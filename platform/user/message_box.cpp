@@ -1,10 +1,13 @@
 // MessageBox: a modal dialog laid out for its text, icon and buttons.
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "user/dialog_internal.h"
+#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
+#include "win/text.h"
 
 namespace platform {
 namespace {
@@ -39,7 +42,9 @@ constexpr int kMargin = 12;
 // with "!".
 void DrawBoxIcon(HDC dc, const RECT& r, UINT icon) {
   int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2, radius = kIconSize / 2 - 1;
-  COLORREF fill = icon == MB_ICONHAND ? RGB(204, 0, 0) : icon == MB_ICONEXCLAMATION ? RGB(255, 204, 0) : RGB(0, 64, 192);
+  COLORREF fill = icon == MB_ICONHAND          ? RGB(204, 0, 0)
+                  : icon == MB_ICONEXCLAMATION ? RGB(255, 204, 0)
+                                               : RGB(0, 64, 192);
   HBRUSH brush = CreateSolidBrush(fill);
   HBRUSH dark = CreateSolidBrush(RGB(0, 0, 0));
   for (int dy = -radius; dy <= radius; ++dy) {
@@ -85,6 +90,12 @@ void DrawBoxIcon(HDC dc, const RECT& r, UINT icon) {
   DeleteObject(dark);
 }
 
+// The headless desktop with nothing scripted for the next box: no person can answer it.
+bool NobodyToAnswer() {
+  auto lock = LockUser();
+  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
+}
+
 INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -117,7 +128,8 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return c;
       };
-      if (icon) child(WC_STATIC, "", SS_OWNERDRAW, kMargin, kMargin + (topH - kIconSize) / 2, kIconSize, kIconSize, kIconId);
+      if (icon)
+        child(WC_STATIC, "", SS_OWNERDRAW, kMargin, kMargin + (topH - kIconSize) / 2, kIconSize, kIconSize, kIconId);
       child(WC_STATIC, b.text ? b.text : "", SS_LEFT | SS_NOPREFIX, textX, textY, text.right + 1, text.bottom, kTextId);
       int defIndex = static_cast<int>(((b.type & MB_DEFMASK) >> 8));
       if (defIndex >= static_cast<int>(buttons.size())) defIndex = 0;
@@ -125,8 +137,9 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND focus = nullptr;
       for (size_t i = 0; i < buttons.size(); ++i) {
         bool def = static_cast<int>(i) == defIndex;
-        HWND bt = child(WC_BUTTON, buttons[i].text, WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                        x, y, buttonW, buttonH, buttons[i].id);
+        HWND bt = child(WC_BUTTON, buttons[i].text,
+                        WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, buttonW,
+                        buttonH, buttons[i].id);
         if (def) focus = bt;
         x += buttonW + gap;
       }
@@ -138,8 +151,10 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       int w = frame.right - frame.left, h = frame.bottom - frame.top;
       RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
       if (HWND owner = GetWindow(box, GW_OWNER); owner && IsWindowVisible(owner)) GetWindowRect(owner, &around);
-      int left = std::max(0, std::min(static_cast<int>((around.left + around.right - w) / 2), GetSystemMetrics(SM_CXSCREEN) - w));
-      int top = std::max(0, std::min(static_cast<int>((around.top + around.bottom - h) / 2), GetSystemMetrics(SM_CYSCREEN) - h));
+      int left = std::max(
+          0, std::min(static_cast<int>((around.left + around.right - w) / 2), GetSystemMetrics(SM_CXSCREEN) - w));
+      int top = std::max(
+          0, std::min(static_cast<int>((around.top + around.bottom - h) / 2), GetSystemMetrics(SM_CYSCREEN) - h));
       SetWindowPos(box, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessage(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
       return FALSE;
@@ -167,8 +182,7 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -187,10 +201,20 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   platform::Box box{text, type};
   int answer = 0;
   bool scripted = platform::TakeMessageBoxAnswer(&answer);
+  if (!scripted && platform::NobodyToAnswer()) {
+    // Headless, with no answer and no dialog handler scripted: the default button answers, so a
+    // run without a person never waits for one.
+    std::vector<platform::BoxButton> buttons = platform::ButtonsOf(type);
+    size_t def = (type & MB_DEFMASK) >> 8;
+    answer = buttons[def < buttons.size() ? def : 0].id;
+    scripted = true;
+    std::fprintf(stderr, "message box answered with its default button: %s: %s\n",
+                 platform::SjisToUtf8Lossy(info.caption).c_str(), platform::SjisToUtf8Lossy(text ? text : "").c_str());
+  }
   // Task- and system-modal boxes are application-modal: every window of the thread waits for them.
   bool taskModal = (type & (MB_TASKMODAL | MB_SYSTEMMODAL)) != 0;
   MessageBeep(type & MB_ICONMASK);
-  INT_PTR r = platform::RunModalDialog(nullptr, info, owner, platform::BoxProc,
-                                       reinterpret_cast<LPARAM>(&box), taskModal, scripted ? &answer : nullptr);
+  INT_PTR r = platform::RunModalDialog(nullptr, info, owner, platform::BoxProc, reinterpret_cast<LPARAM>(&box),
+                                       taskModal, scripted ? &answer : nullptr);
   return static_cast<int>(r);
 }

@@ -12,15 +12,16 @@ class Buttons : public DesktopTest {
   };
   // A parent that records WM_DRAWITEM and the BN_ notifications.
   HWND MakeParent() {
-    return Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_DRAWITEM) {
-        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        drawn_.push_back({d->CtlType, d->CtlID, d->itemAction, d->itemState});
-        return TRUE;
-      }
-      if (m == WM_COMMAND) commands_.emplace_back(LOWORD(wp), HIWORD(wp));
-      return Default(h, m, wp, lp);
-    });
+    return Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr,
+                [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                  if (m == WM_DRAWITEM) {
+                    const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+                    drawn_.push_back({d->CtlType, d->CtlID, d->itemAction, d->itemState});
+                    return TRUE;
+                  }
+                  if (m == WM_COMMAND) commands_.emplace_back(LOWORD(wp), HIWORD(wp));
+                  return Default(h, m, wp, lp);
+                });
   }
   HWND Button(HWND parent, DWORD style, int id, RECT r, const char* text = "") {
     return CreateWindowEx(0, WC_BUTTON, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
@@ -56,10 +57,12 @@ TEST_F(Buttons, AnOwnerDrawnButtonGetsItsStatesInDrawItem) {
       {"dragged off", [&] { platform::MoveMouseTo(At(b, 100, 100)); }, ODA_SELECT, ODS_FOCUS},
       {"back on", [&] { platform::MoveMouseTo(At(b, 6, 6)); }, ODA_SELECT, ODS_SELECTED | ODS_FOCUS},
       {"released", [&] { platform::ReleaseButtonAt(At(b, 6, 6), VK_LBUTTON); }, ODA_SELECT, ODS_FOCUS},
-      {"disabled", [&] {
+      {"disabled",
+       [&] {
          EnableWindow(b, FALSE);
          UpdateWindow(parent);
-       }, ODA_DRAWENTIRE, ODS_DISABLED},
+       },
+       ODA_DRAWENTIRE, ODS_DISABLED},
   };
   for (const Step& s : steps) {
     drawn_.clear();

@@ -1,5 +1,7 @@
 // Dialogs from templates: the modal loop and its owner, dialog units, the dialog manager's keys,
 // modeless dialogs, the item helpers, and message boxes.
+#include "win/dialog.h"
+
 #include <atomic>
 #include <thread>
 
@@ -7,7 +9,6 @@
 #include "fixtures/desktop.h"
 #include "qmlibr.h"
 #include "win/controls.h"
-#include "win/dialog.h"
 
 namespace {
 
@@ -147,25 +148,25 @@ TEST_F(Dialogs, TheKeysOfTheDialogManager) {
   UINT radio2 = 0, radio1 = 0;
   platform::AnswerNextDialog([&](HWND d) {
     auto focusId = [&] { focusIds.push_back(GetDlgCtrlID(GetFocus())); };
-    focusId();                                 // OK, the first tab stop
-    platform::PressKeys({VK_TAB});             // Cancel
+    focusId();                      // OK, the first tab stop
+    platform::PressKeys({VK_TAB});  // Cancel
     focusId();
-    platform::PressKeys({VK_TAB});             // the radio group
+    platform::PressKeys({VK_TAB});  // the radio group
     focusId();
-    platform::PressKeys({VK_DOWN});            // the next radio button, checked by the arrow
+    platform::PressKeys({VK_DOWN});  // the next radio button, checked by the arrow
     focusId();
     radio2 = IsDlgButtonChecked(d, 402);
     radio1 = IsDlgButtonChecked(d, 401);
-    platform::PressKeys({VK_TAB});             // the check box
+    platform::PressKeys({VK_TAB});  // the check box
     focusId();
-    platform::PressKeys({VK_TAB});             // past the disabled button to the edit
+    platform::PressKeys({VK_TAB});  // past the disabled button to the edit
     focusId();
-    platform::PressKeys({VK_SHIFT, VK_TAB});   // back
+    platform::PressKeys({VK_SHIFT, VK_TAB});  // back
     focusId();
-    platform::PressKeys({VK_TAB, VK_TAB});     // round to OK... via edit
+    platform::PressKeys({VK_TAB, VK_TAB});  // round to OK... via edit
     focusId();
     SetFocus(GetDlgItem(d, 2));
-    platform::PressKeys({VK_RETURN});          // Enter on a focused button presses it
+    platform::PressKeys({VK_RETURN});  // Enter on a focused button presses it
   });
   EXPECT_EQ(DialogBoxParam(Program(), "EveryControlDialogBox", nullptr, OkCancelProc, 0), IDCANCEL);
   g_seen = nullptr;
@@ -232,10 +233,14 @@ TEST_F(Dialogs, ItemTextsAndNumbers) {
     BOOL translated;
   };
   const Case cases[] = {
-      {"12", FALSE, 12, TRUE},          {"  -5", TRUE, static_cast<UINT>(-5), TRUE},
-      {"-5", FALSE, 0, FALSE},          {"abc", FALSE, 0, FALSE},
-      {"4294967295", FALSE, 4294967295u, TRUE}, {"4294967296", FALSE, 0, FALSE},
-      {"2147483648", TRUE, 0, FALSE},   {"", FALSE, 0, FALSE},
+      {"12", FALSE, 12, TRUE},
+      {"  -5", TRUE, static_cast<UINT>(-5), TRUE},
+      {"-5", FALSE, 0, FALSE},
+      {"abc", FALSE, 0, FALSE},
+      {"4294967295", FALSE, 4294967295u, TRUE},
+      {"4294967296", FALSE, 0, FALSE},
+      {"2147483648", TRUE, 0, FALSE},
+      {"", FALSE, 0, FALSE},
       {"7x", FALSE, 0, FALSE},
   };
   for (const Case& c : cases) {
@@ -297,6 +302,11 @@ TEST_F(Dialogs, MessageBoxesAnswerByScriptOrByTheirButtons) {
     EXPECT_EQ(caption, "エラー");
     EXPECT_TRUE(IsWindowEnabled(frame));
   }
+}
+
+TEST_F(Dialogs, WithNothingScriptedTheHeadlessDesktopTakesTheDefaultButton) {
+  EXPECT_EQ(MessageBox(nullptr, "上書きしますか。", "", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Weapon Error", "ERROR", MB_OK), IDOK);
 }
 
 TEST_F(Dialogs, ASystemModalBoxWithoutOwnerHoldsEveryWindowOfTheThread) {

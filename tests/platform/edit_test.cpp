@@ -9,10 +9,11 @@ namespace {
 class Edits : public DesktopTest {
  protected:
   HWND MakeEdit(DWORD style = 0) {
-    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr, [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
-      return Default(h, m, wp, lp);
-    });
+    parent_ = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100}, nullptr,
+                   [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                     if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
+                     return Default(h, m, wp, lp);
+                   });
     HWND e = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 200, 20, parent_,
                             reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(300)), nullptr, nullptr);
     SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -40,11 +41,9 @@ TEST_F(Edits, TheByteLimitRefusesWhatDoesNotFitAndNeverSplitsACharacter) {
   const std::string a31(31, 'a');
   const std::string a30(30, 'a');
   const Case cases[] = {
-      {a31, "b", a31 + "b", false},
-      {a31, "bc", a31 + "b", true},  // the 33rd byte is refused
-      {a31, "部", a31, true},        // one byte free: no half of a character
-      {a30, "部", a30 + "部", false},
-      {a30, "部隊", a30 + "部", true},
+      {a31, "b", a31 + "b", false},   {a31, "bc", a31 + "b", true},  // the 33rd byte is refused
+      {a31, "部", a31, true},                                        // one byte free: no half of a character
+      {a30, "部", a30 + "部", false}, {a30, "部隊", a30 + "部", true},
   };
   for (const Case& c : cases) {
     HWND e = MakeEdit();
@@ -71,19 +70,19 @@ TEST_F(Edits, EditingKeysWorkOnWholeCharacters) {
   platform::TypeText("a部b");
   EXPECT_EQ(platform::ReadWindowText(e), "a部b");
   platform::PressKeys({VK_LEFT});
-  platform::TypeText("\b");                         // the double-byte character goes whole
+  platform::TypeText("\b");  // the double-byte character goes whole
   EXPECT_EQ(platform::ReadWindowText(e), "ab");
   platform::PressKeys({VK_HOME});
   platform::PressKeys({VK_DELETE});
   EXPECT_EQ(platform::ReadWindowText(e), "b");
   platform::TypeText("隊x");
   platform::PressKeys({VK_HOME});
-  platform::PressKeys({VK_SHIFT, VK_RIGHT});        // selects the whole first character
+  platform::PressKeys({VK_SHIFT, VK_RIGHT});  // selects the whole first character
   DWORD start = 0, end = 0;
   SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 2u);
-  platform::TypeText("Z");                          // replaces the selection
+  platform::TypeText("Z");  // replaces the selection
   EXPECT_EQ(platform::ReadWindowText(e), "Zxb");
   SendMessage(e, EM_SETSEL, 0, -1);
   SendMessage(e, WM_CUT, 0, 0);

@@ -330,6 +330,7 @@ inline constexpr UINT PBM_GETRANGE = WM_USER + 7;
 inline constexpr UINT PBM_GETPOS = WM_USER + 8;
 inline constexpr UINT PBM_SETBARCOLOR = WM_USER + 9;
 inline constexpr UINT PBM_SETBKCOLOR = 0x2000 + 1;
+inline constexpr COLORREF CLR_DEFAULT = 0xFF000000u;  // the system colour
 struct PBRANGE {
   int iLow;
   int iHigh;

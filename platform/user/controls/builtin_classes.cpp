@@ -27,6 +27,11 @@ std::vector<WNDCLASSEX> BuiltinClasses() {
       make(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
       make(WC_STATIC, StaticProc, CS_DBLCLKS, kState, 0, arrow),
       make(WC_EDIT, EditProc, CS_DBLCLKS, kState, 0, LoadCursor(nullptr, IDC_IBEAM)),
+      make(WC_LISTBOX, ListBoxProc, CS_DBLCLKS, kState, 0, arrow),
+      make(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
+      make("ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, kState, 0, arrow),
+      make(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
+      make(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
   };
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct ButtonState {
   HFONT font = nullptr;
   UINT check = BST_UNCHECKED;
-  bool pushed = false;    // drawn pressed
+  bool pushed = false;  // drawn pressed
   bool focused = false;
   bool tracking = false;  // the mouse is down on it
   bool spaceDown = false;
@@ -100,7 +100,8 @@ void DrawPush(HWND w, const ButtonState& s, HDC dc, bool pressed) {
     DeleteDC(mem);
   } else {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    UINT format = HorizontalFormat(style, DT_CENTER) | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+    UINT format =
+        HorizontalFormat(style, DT_CENTER) | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
     DrawLabel(dc, w, inner, format);
   }
   if (s.focused) {
@@ -285,7 +286,8 @@ LRESULT DlgCodeOf(HWND w) {
 bool Inside(HWND w, LPARAM lParam) {
   RECT r;
   GetClientRect(w, &r);
-  POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+  POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+          static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
   return PtInRect(&r, p) != FALSE;
 }
 
@@ -301,23 +303,13 @@ LRESULT ButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (HandleCommonMessage(w, message, wParam, lParam, s->font, result)) return result;
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState<ButtonState>(w);
-      return DefWindowProc(w, message, wParam, lParam);
+    case WM_NCDESTROY: FreeState<ButtonState>(w); return DefWindowProc(w, message, wParam, lParam);
     case WM_NCHITTEST:
       if (TypeOf(w) == BS_GROUPBOX) return HTTRANSPARENT;
       break;
-    case WM_GETDLGCODE:
-      return DlgCodeOf(w);
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc, ODA_DRAWENTIRE);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_GETDLGCODE: return DlgCodeOf(w);
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc, ODA_DRAWENTIRE); });
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(w, message, wParam, lParam);
       InvalidateRect(w, nullptr, TRUE);
@@ -383,16 +375,10 @@ LRESULT ButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       Redraw(w, *s, ODA_FOCUS);
       if (StyleOf(w) & BS_NOTIFY) NotifyParent(w, BN_KILLFOCUS);
       return 0;
-    case BM_GETCHECK:
-      return s->check;
-    case BM_SETCHECK:
-      SetCheck(w, *s, static_cast<UINT>(wParam));
-      return 0;
-    case BM_GETSTATE:
-      return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(w, *s, wParam != 0);
-      return 0;
+    case BM_GETCHECK: return s->check;
+    case BM_SETCHECK: SetCheck(w, *s, static_cast<UINT>(wParam)); return 0;
+    case BM_GETSTATE: return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(w, *s, wParam != 0); return 0;
     case BM_SETSTYLE:
       SetWindowLong(w, GWL_STYLE, static_cast<LONG>((StyleOf(w) & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu)));
       if (LOWORD(static_cast<WPARAM>(lParam))) InvalidateRect(w, nullptr, TRUE);
@@ -402,16 +388,14 @@ LRESULT ButtonProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessage(w, WM_LBUTTONDOWN, MK_LBUTTON, 0);
       SendMessage(w, WM_LBUTTONUP, 0, 0);
       return 0;
-    case BM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(s->image);
+    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
     case BM_SETIMAGE: {
       HGDIOBJ old = s->image;
       s->image = reinterpret_cast<HGDIOBJ>(lParam);
       InvalidateRect(w, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }

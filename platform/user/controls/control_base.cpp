@@ -1,6 +1,8 @@
 // Helpers the controls share.
 #include "user/controls/control_base.h"
 
+#include <algorithm>
+
 namespace platform::controls {
 
 void NotifyParent(HWND control, WORD code) {
@@ -59,6 +61,24 @@ void DrawSunkenWell(HDC dc, const RECT& rect) {
   DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
 }
 
+LRESULT PaintControl(HWND control, const std::function<void(HDC)>& paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(control, &ps);
+  paint(dc);
+  EndPaint(control, &ps);
+  return 0;
+}
+
+int FontHeight(HWND control, HFONT font) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, ControlFont(font));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return std::max(1, static_cast<int>(tm.tmHeight));
+}
+
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {
   switch (message) {
     case WM_SETFONT:
@@ -66,15 +86,12 @@ bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (LOWORD(static_cast<WPARAM>(lParam))) InvalidateRect(window, nullptr, TRUE);
       result = 0;
       return true;
-    case WM_GETFONT:
-      result = reinterpret_cast<LRESULT>(font);
-      return true;
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
       InvalidateRect(window, nullptr, TRUE);
       result = 0;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

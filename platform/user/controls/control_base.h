@@ -2,6 +2,7 @@
 // the parent's colours, the font and the 3-D drawing of faces and sunken wells.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ void SysLine(HDC dc, int x0, int y0, int x1, int y1, int colourIndex);
 void DrawButtonFace(HDC dc, const RECT& rect, bool pressed);
 // A sunken well of two pixels around rect (the edge of an edit or a list).
 void DrawSunkenWell(HDC dc, const RECT& rect);
+// WM_PAINT: paint draws into the control's DC between BeginPaint and EndPaint.
+LRESULT PaintControl(HWND control, const std::function<void(HDC)>& paint);
+// The height of a line of text in the font (ControlFont's choice for null).
+int FontHeight(HWND control, HFONT font);
 // Messages the controls handle alike (font, colours, enable): true when handled.
 bool HandleCommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result);
 

@@ -266,20 +266,10 @@ LRESULT EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleCommonMessage(w, message, wParam, lParam, s->font, result)) return result;
   bool readOnly = (StyleOf(w) & ES_READONLY) != 0;
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState<EditState>(w);
-      return DefWindowProc(w, message, wParam, lParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_NCDESTROY: FreeState<EditState>(w); return DefWindowProc(w, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
     case WM_SETTEXT:
       s->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       s->caret = s->anchor = s->scroll = 0;
@@ -335,9 +325,7 @@ LRESULT EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s->caret = s->text.size();
       Moved(w, *s);
       return 0;
-    case WM_CAPTURECHANGED:
-      s->dragging = false;
-      return 0;
+    case WM_CAPTURECHANGED: s->dragging = false; return 0;
     case WM_SETFOCUS:
       s->focused = true;
       InvalidateRect(w, nullptr, TRUE);
@@ -369,25 +357,19 @@ LRESULT EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       Moved(w, *s);
       return 0;
     }
-    case EM_REPLACESEL:
-      Insert(w, *s, lParam ? reinterpret_cast<const char*>(lParam) : "");
-      return 0;
+    case EM_REPLACESEL: Insert(w, *s, lParam ? reinterpret_cast<const char*>(lParam) : ""); return 0;
     case EM_LIMITTEXT:
       s->limit = wParam == 0 ? kMaxLimit : std::min<size_t>(static_cast<size_t>(wParam), kMaxLimit);
       return 0;
-    case EM_GETLIMITTEXT:
-      return static_cast<LRESULT>(s->limit);
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(s->limit);
     case EM_SETREADONLY: {
       DWORD style = StyleOf(w);
       SetWindowLong(w, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
       InvalidateRect(w, nullptr, TRUE);
       return TRUE;
     }
-    case EM_GETMODIFY:
-      return s->modified;
-    case EM_SETMODIFY:
-      s->modified = wParam != 0;
-      return 0;
+    case EM_GETMODIFY: return s->modified;
+    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
     case WM_COPY:
       if (SelEnd(*s) > SelStart(*s) && !(StyleOf(w) & ES_PASSWORD)) {
         Clipboard() = s->text.substr(SelStart(*s), SelEnd(*s) - SelStart(*s));
@@ -408,11 +390,8 @@ LRESULT EditProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         Insert(w, *s, clip);
       }
       return 0;
-    case WM_SIZE:
-      KeepCaretVisible(w, *s);
-      return 0;
-    default:
-      break;
+    case WM_SIZE: KeepCaretVisible(w, *s); return 0;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }

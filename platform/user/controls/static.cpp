@@ -9,8 +9,9 @@ namespace {
 
 struct StaticState {
   HFONT font = nullptr;
-  HGDIOBJ image = nullptr;  // SS_BITMAP: the bitmap; SS_ICON: the icon
-  bool ownsImage = false;   // loaded from the window's text
+  HGDIOBJ image = nullptr;   // SS_BITMAP: the bitmap; SS_ICON: the icon
+  bool ownsImage = false;    // loaded from the window's text
+  bool transparent = false;  // the parent gave no background when it was last drawn
 };
 
 DWORD StyleOf(HWND w) { return static_cast<DWORD>(GetWindowLong(w, GWL_STYLE)); }
@@ -76,7 +77,8 @@ void Paint(HWND w, StaticState& s, HDC dc) {
     }
     default: {
       HBRUSH back = ParentColours(w, WM_CTLCOLORSTATIC, dc);
-      if (back != GetStockObject(NULL_BRUSH)) FillRect(dc, &r, back);
+      s.transparent = back == GetStockObject(NULL_BRUSH);
+      if (!s.transparent) FillRect(dc, &r, back);
       UINT format = DT_WORDBREAK;
       if (type == SS_CENTER) format |= DT_CENTER;
       if (type == SS_RIGHT) format |= DT_RIGHT;
@@ -144,22 +146,21 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((StyleOf(w) & SS_TYPEMASK) == SS_BITMAP) ReleaseImage(*s);
       FreeState<StaticState>(w);
       return DefWindowProc(w, message, wParam, lParam);
-    case WM_NCHITTEST:
-      return (StyleOf(w) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_ERASEBKGND:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      Paint(w, *s, dc);
-      EndPaint(w, &ps);
-      return 0;
-    }
+    case WM_NCHITTEST: return (StyleOf(w) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: return PaintControl(w, [&](HDC dc) { Paint(w, *s, dc); });
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(w, message, wParam, lParam);
       InvalidateRect(w, nullptr, TRUE);
+      if (s->transparent) {
+        // The old text goes with the parent's own background beneath it.
+        RECT area;
+        GetWindowRect(w, &area);
+        HWND parent = GetParent(w);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+        InvalidateRect(parent, &area, TRUE);
+      }
       return r;
     }
     case WM_LBUTTONDOWN:
@@ -168,10 +169,8 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (StyleOf(w) & SS_NOTIFY) NotifyParent(w, STN_DBLCLK);
       return 0;
-    case STM_GETICON:
-      return reinterpret_cast<LRESULT>(s->image);
-    case STM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(s->image);
+    case STM_GETICON: return reinterpret_cast<LRESULT>(s->image);
+    case STM_GETIMAGE: return reinterpret_cast<LRESULT>(s->image);
     case STM_SETICON:
     case STM_SETIMAGE: {
       HGDIOBJ old = s->image;
@@ -185,8 +184,7 @@ LRESULT StaticProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(w, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(w, message, wParam, lParam);
 }
