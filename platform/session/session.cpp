@@ -52,6 +52,7 @@ struct Connection {
   bool hasPlayer = false;   // host: the client created its player
   bool closeWhenSent = false;  // refused: closes once the refusal went out
   bool dead = false;
+  bool finished = false;  // closing: this side has sent everything and said so
   std::vector<BYTE> in;
   std::deque<std::vector<BYTE>> out;
   std::size_t outOffset = 0;  // of out.front()
@@ -60,6 +61,9 @@ struct Connection {
   TimePoint lastHeard;
   TimePoint lastSent;
 };
+
+// How long a closing session waits for its peers to close after it said it is done.
+constexpr milliseconds kLinger{1000};
 
 // More players than a welcome may announce.
 constexpr DWORD kMaxKnownPlayers = 65536;
@@ -435,7 +439,7 @@ class Session final : public PlaySession {
     std::vector<pollfd> polls;
     for (;;) {
       ReapDead();
-      if (stopping_ && (AllSent() || SteadyClock::now() >= flushUntil_)) break;
+      if (stopping_ && Closed()) break;
       polls.clear();
       polls.push_back({wakeFd_, POLLIN, 0});
       bool listening = listenFd_ >= 0 && !stopping_;
@@ -757,7 +761,7 @@ class Session final : public PlaySession {
         conn->dead = true;
         continue;
       }
-      if (!conn->outBytes && now - conn->lastSent > milliseconds(tuning_.heartbeatMs))
+      if (!stopping_ && !conn->outBytes && now - conn->lastSent > milliseconds(tuning_.heartbeatMs))
         Queue(*conn, MakeFrame(kHeartbeat, 0, 0, nullptr, 0));
       if (conn->outBytes) WriteTo(*conn);
     }
@@ -903,6 +907,23 @@ class Session final : public PlaySession {
     for (auto& conn : conns_)
       if (conn->outBytes && !conn->dead && !conn->connecting) return false;
     return true;
+  }
+
+  // Closing: once everything is sent (or the time is up) each connection is shut for sending, and
+  // the thread reads on until the peer closes as well. Closing with unread data would reset the
+  // connection, and a reset can lose at the peer what was sent before it.
+  bool Closed() {
+    TimePoint now = SteadyClock::now();
+    if (now >= flushUntil_ + kLinger) return true;
+    if (!AllSent() && now < flushUntil_) return false;
+    bool open = false;
+    for (auto& conn : conns_) {
+      if (conn->dead) continue;
+      if (!conn->finished && !conn->connecting) shutdown(conn->fd, SHUT_WR);
+      conn->finished = true;
+      open = open || !conn->connecting;
+    }
+    return !open;
   }
 
   void Wake() {

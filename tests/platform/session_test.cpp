@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -440,6 +441,36 @@ TEST(Session, APeerThatBreaksTheFramingIsDroppedAndItsPlayerDestroyed) {
     }
     Received r;
     EXPECT_FALSE(host.Next(r, 100)) << c.what << ": nothing else arrives";
+  }
+}
+
+// Random bytes after a proper join: whatever they make of frames, the host keeps going and the
+// player is destroyed once the peer goes.
+TEST(Session, RandomBytesFromAPeerNeverHarmTheHost) {
+  Machine host;
+  ASSERT_EQ(host.Host(), DP_OK);
+  ASSERT_EQ(host.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
+  std::mt19937 random(15);
+  for (int round = 0; round < 20; ++round) {
+    DPID id;
+    {
+      RawPeer peer(host.session->GetListenPort());
+      id = peer.JoinWithPlayer("noise");
+      ASSERT_EQ(host.Expect().Type(), DPSYS_CREATEPLAYERORGROUP);
+      std::vector<BYTE> noise(64 + random() % 4096);
+      for (BYTE& b : noise) b = static_cast<BYTE>(random());
+      if (round % 2) {  // a plausible header now and then, so that frames of every kind are tried
+        FrameHeader header{static_cast<DWORD>(random() % 64), static_cast<WORD>(1 + random() % 12), 0, 0, 0};
+        std::memcpy(noise.data(), &header, sizeof header);
+      }
+      peer.SendBytes(noise.data(), noise.size());
+    }
+    Received r;
+    bool destroyed = false;
+    while (!destroyed && host.Next(r, 8000)) {
+      if (r.Type() == DPSYS_DESTROYPLAYERORGROUP && r.from == DPID_SYSMSG) destroyed = AsDestroy(r).dpId == id;
+    }
+    EXPECT_TRUE(destroyed) << "round " << round;
   }
 }
 
