@@ -493,25 +493,13 @@ TEST(Session, AForgedSenderIsReplacedByTheConnectionsTrueId) {
 // A host played by hand: it lets one client in with itself as the server player.
 class RawHost {
  public:
-  RawHost() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
   ~RawHost() {
     if (peer_ >= 0) close(peer_);
-    close(listener_);
   }
-  WORD port() const { return port_; }
+  WORD port() const { return listener_.port(); }
   // Takes the hello and answers with a welcome and the server player.
   void LetIn() {
-    peer_ = accept(listener_, nullptr, nullptr);
+    peer_ = accept(listener_.fd(), nullptr, nullptr);
     ASSERT_GE(peer_, 0);
     BYTE hello[sizeof(FrameHeader) + sizeof(platform::session::HelloRecord)];
     ASSERT_EQ(recv(peer_, hello, sizeof hello, MSG_WAITALL), static_cast<ssize_t>(sizeof hello));
@@ -534,9 +522,8 @@ class RawHost {
   }
 
  private:
-  int listener_ = -1;
+  LoopbackListener listener_;
   int peer_ = -1;
-  WORD port_ = 0;
 };
 
 TEST(Session, AClientWhoseHostFallsSilentOrBreaksTheFramingLosesTheSession) {

@@ -180,26 +180,7 @@ TEST_F(LobbyStart, AHostAndAClientStartFromTheirSettings) {
 }
 
 // A host that takes the connection and never answers.
-class MuteHost {
- public:
-  MuteHost() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 4);
-    socklen_t length = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~MuteHost() { close(fd_); }
-  WORD port() const { return port_; }
-
- private:
-  int fd_;
-  WORD port_;
-};
+using MuteHost = session_test::LoopbackListener;
 
 TEST_F(LobbyStart, TheConnectingDialogGivesUpAfter120PollsOfAHostThatNeverAnswers) {
   SetTuning(0);  // the polls need not wait for real time here
