@@ -298,7 +298,8 @@ HRESULT NetSession::ConnectLobby() {
     if (result == DP_OK) result = lobby_->LobbyConnect(0);
   }
   if (result == DP_OK) return DP_OK;
-  std::fprintf(stderr, "lobby: %s\n", DescribeSessionResult(result));
+  std::fprintf(stderr, "lobby: %s\n",
+               result == DPERR_CONNECTING ? "the host did not answer in time" : DescribeSessionResult(result));
   return E_FAIL;
 }
 
