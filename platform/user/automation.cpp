@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "user/dialog_internal.h"
 #include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/text.h"
@@ -160,8 +161,11 @@ int RunUntilIdle() {
       PostQuitMessage(static_cast<int>(m.wParam));  // left for the program's own loop
       break;
     }
-    TranslateMessage(&m);
-    DispatchMessage(&m);
+    // Inside a modal dialog's loop its keys go through the dialog manager, as that loop does.
+    if (!PassToModalDialog(&m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
     ++dispatched;
   }
   return dispatched;

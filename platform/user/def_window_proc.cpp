@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/controls/scroll_bar.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -215,6 +216,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NCLBUTTONDOWN:
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
+        platform::TrackWindowScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                                       POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
+                                             static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
+        return 0;
+      }
       if (wParam == static_cast<WPARAM>(HTCAPTION) && !IsZoomed(window)) {
         platform::DragByCaption(window, POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
                                               static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});

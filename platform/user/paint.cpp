@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "user/drawing_hooks.h"
+#include "user/controls/scroll_bar.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -160,14 +161,7 @@ void DrawFrameLocked(Window& w) {
     FillClipped(*top, RECT{whole.left + edge, y, whole.right - edge, y + GetSystemMetrics(SM_CYMENU)},
                 GetSysColor(COLOR_MENU), clip);
   }
-  if (w.style & WS_VSCROLL) {
-    FillClipped(*top, RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom},
-                GetSysColor(COLOR_SCROLLBAR), clip);
-  }
-  if (w.style & WS_HSCROLL) {
-    FillClipped(*top, RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)},
-                GetSysColor(COLOR_SCROLLBAR), clip);
-  }
+  DrawWindowScrollBarsLocked(w, *top, client, clip);
   if (w.exStyle & WS_EX_CLIENTEDGE) {
     int e = GetSystemMetrics(SM_CXEDGE);
     RECT outer{client.left - e, client.top - e, client.right + e + ((w.style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/controls/builtin_classes.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -229,6 +230,7 @@ void MarkDestroying(Window& w) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  platform::RegisterBuiltinClasses();
   bool child = (style & WS_CHILD) != 0;
   std::string classMenu;
   {

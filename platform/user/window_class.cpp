@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/controls/builtin_classes.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 #include "win/text.h"
@@ -98,6 +99,13 @@ ATOM RegisterSystemClass(const WNDCLASSEX& wc) {
   return atom;
 }
 
+void RegisterBuiltinClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const WNDCLASSEX& wc : BuiltinClasses()) RegisterSystemClass(wc);
+  });
+}
+
 }  // namespace platform
 
 using platform::LockUser;
@@ -139,6 +147,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
 }
 
 BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR className, WNDCLASSEX* wc) {
+  platform::RegisterBuiltinClasses();
   auto lock = LockUser();
   auto c = platform::FindClassLocked(instance, className);
   if (!c || !wc) {

@@ -2,6 +2,7 @@
 // moving and sizing, and the conversion of coordinates.
 #include <algorithm>
 
+#include "user/controls/builtin_classes.h"
 #include "user/window_manager.h"
 
 namespace platform {
@@ -145,6 +146,7 @@ Window* HitWindowLocked(POINT point) {
       deeper = false;
       for (Window* c : hit->children) {
         if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED) || c->life == Window::Life::kDestroyed) continue;
+        if (TransparentToMouseLocked(*c)) continue;
         RECT cr = WindowScreenRect(c);
         if (point.x >= cr.left && point.x < cr.right && point.y >= cr.top && point.y < cr.bottom) {
           hit = c;

@@ -15,11 +15,29 @@ constexpr platform::DialogControlResource kControls[] = {
     {"RnCustomClass", "", 3062, 1, 2, 3, 4, WS_CHILD, WS_EX_CLIENTEDGE},
 };
 
+// A dialog with a control of each kind, in tab order: OK (default), Cancel, a group of three
+// radio buttons, a check box, a disabled button, an edit and a label.
+constexpr DWORD kTab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr platform::DialogControlResource kEveryControl[] = {
+    {"BUTTON", "OK", 1, 10, 80, 50, 14, kTab | BS_DEFPUSHBUTTON, 0},
+    {"BUTTON", "キャンセル", 2, 70, 80, 50, 14, kTab | BS_PUSHBUTTON, 0},
+    {"BUTTON", "速度", 400, 5, 5, 120, 40, WS_CHILD | WS_VISIBLE | 0x7, 0},
+    {"BUTTON", "遅い", 401, 10, 15, 40, 10, kTab | WS_GROUP | 0x9, 0},
+    {"BUTTON", "普通", 402, 10, 25, 40, 10, WS_CHILD | WS_VISIBLE | 0x9, 0},
+    {"BUTTON", "速い", 403, 60, 15, 40, 10, WS_CHILD | WS_VISIBLE | 0x9, 0},
+    {"BUTTON", "音を鳴らす", 404, 10, 50, 60, 10, kTab | WS_GROUP | 0x3, 0},
+    {"BUTTON", "無効", 405, 130, 80, 40, 14, kTab | WS_DISABLED, 0},
+    {"EDIT", "", 300, 10, 64, 100, 12, kTab | WS_BORDER | ES_AUTOHSCROLL, 0},
+    {"STATIC", "名前", 0xFFFF, 115, 64, 40, 10, WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
+};
+
 constexpr platform::DialogResource kDialogs[] = {
     {ResourceName("TestDialogBox"), LANG_ENGLISH_US, WS_POPUP, 0, 1, 2, 3, 4, "English", 0, nullptr, {}},
     {ResourceName("TestDialogBox"), LANG_JAPANESE, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 40, 26, 139, 52, "テスト", 9,
      "ＭＳ ゴシック", kControls},
     {ResourceNumber(173), LANG_JAPANESE, WS_POPUP, 0, 0, 0, 139, 52, "", 0, nullptr, {}},
+    {ResourceName("EveryControlDialogBox"), LANG_JAPANESE, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+     0, 10, 10, 180, 100, "コントロール", 9, "ＭＳ ゴシック", kEveryControl},
 };
 
 constexpr platform::MenuItemResource kFileItems[] = {
