@@ -9,9 +9,7 @@ demo=$1
 check=$2
 shot=$3
 rm -f "$shot"
-out=$("$demo" "$shot")
-echo "$out"
-grep -q '^saved$' <<<"$out" || { echo "no screenshot was saved"; exit 1; }
+run_demo "$demo" "$shot"
 read -r _ l t r b < <(grep '^text ' <<<"$out")
 "$check" "$shot" text "$l" "$t" "$r" "$b"
 while read -r _ x y rgb; do

@@ -9,9 +9,7 @@ demo=$1
 check=$2
 shot=$3
 rm -f "$shot"
-out=$("$demo" "$shot")
-echo "$out"
-grep -q '^saved$' <<<"$out" || { echo "no screenshot was saved"; exit 1; }
+run_demo "$demo" "$shot"
 read -r _ cl ct cr cb < <(grep '^caption ' <<<"$out")
 read -r _ bl bt br bb < <(grep '^bar ' <<<"$out")
 read -r _ pl pt pr pb < <(grep '^popup ' <<<"$out")
