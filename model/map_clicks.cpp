@@ -98,14 +98,16 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   host.SetCommandWindowVisible(0);
   const u16 selected = a.selectedParty;
   const bool fielded = PartyOf(selected) && (GetPartyTable()[selected].status & PARTYST_FIELDED);
+  const u16 startX = a.startX, startY = a.startY;
   int ran = 0;
   if (mode == ACTION_MODE_ATTACK || mode == ACTION_MODE_FIRE) {
     host.ShowToolWindows(0);
     ran = mode == ACTION_MODE_ATTACK ? ExecAttackCommand() : ExecFireCommand();
     host.ShowToolWindows(1);
     if (!ran) host.SetCommandWindowVisible(1);
-    if (ran && confirm && fielded && IsOnMap(a.startX, a.startY)) {
-      // The site weapon party has gone back: its cell is as it was.
+    // A site weapon party has gone back into its site: the cell names whom it named before.
+    if (ran && confirm && fielded && IsOnMap(startX, startY)) {
+      GetMapCell(startX, startY)->party = GetSavedCell(0)->party;
     }
   } else if (mode == ACTION_MODE_MERGE) {
     ran = ExecMergeCommand();

@@ -9,6 +9,7 @@
 #include "model/commands.h"
 #include "model/driver_flags.h"
 #include "model/nations.h"
+#include "model/net_mode.h"
 #include "model/orders.h"
 #include "model/random100.h"
 #include "model/tables.h"
@@ -63,6 +64,26 @@ TEST_F(Orders, AnAttackAfterAMoveIsPlayedThroughTheClicks) {
   EXPECT_TRUE(host.Lines("OpenTempBattleDialog").empty()) << "no forecast for the computer";
   EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
   EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+TEST_F(Orders, ANetworkHostSendsItsComputersOrderWithSeedAndSlotAndNoReferences) {
+  BuildBattlefield();
+  SetOfflineGame(0);
+  SetLocalNetPlayer(0, 0);
+  OrderRecord o = Order(ORDER_BATTLE, 201, 0, 20, 12, 23, 12);
+  o.weaponSlot = 0;
+  o.partyRef = o.cellRef = o.destSiteRef = 0xDEADBEEF;
+  GoOrder(o);
+  SetOfflineGame(1);
+  SetLocalNetPlayer(255, 255);
+  ASSERT_EQ(host.sentOrders.size(), 1u);
+  const OrderRecord& sent = host.sentOrders[0];
+  EXPECT_EQ(+sent.seed, GetActionState()->battleSeed);
+  EXPECT_NE(+sent.seed, 0u);
+  EXPECT_EQ(+sent.weaponSlot, 0);
+  EXPECT_EQ(+sent.partyRef, 0u);
+  EXPECT_EQ(+sent.cellRef, 0u);
+  EXPECT_EQ(+sent.destSiteRef, 0u);
 }
 
 TEST_F(Orders, OnlyTheMissileAndActionPhasesTakeOrders) {
