@@ -45,27 +45,22 @@ void EndMoveCommon(bool forAttack) {
   PartyRecord* p = PartyOf(party);
   if (!p) return;
   GameHost& host = GetGameHost();
+  const bool missile = (p->flags & PARTYFL_AUTO) != 0;
   if (p->status & PARTYST_FIELDED) {
     ReturnSiteWeaponParty(party);
-  } else if (p->flags & PARTYFL_AUTO) {
-    if (forAttack) {
-      if (IsMissileFlightOver(party)) ClearPartyRecord(party);
-    } else {
-      host.StopMoveSound();
-      RevealAlongPath(p->weapon, p->mode, a.startX, a.startY, GetPathSteps(), w.pathLength, a.endX, a.endY);
-      p->status = static_cast<u16>((p->status | PARTYST_ACTED) & ~PARTYST_MOVING);
-      p->x = a.endX;
-      p->y = a.endY;
-      if (IsMissileFlightOver(party)) ClearPartyRecord(party);
-      PlacePartiesOnCells();
-    }
+  } else if (missile && forAttack) {
+    if (IsMissileFlightOver(party)) ClearPartyRecord(party);
   } else {
     host.StopMoveSound();
     RevealAlongPath(p->weapon, p->mode, a.startX, a.startY, GetPathSteps(), w.pathLength, a.endX, a.endY);
     p->status = static_cast<u16>((p->status | PARTYST_ACTED) & ~PARTYST_MOVING);
     p->x = a.endX;
     p->y = a.endY;
-    MoveCarriedParties(party);
+    if (!missile) {
+      MoveCarriedParties(party);
+    } else if (IsMissileFlightOver(party)) {
+      ClearPartyRecord(party);
+    }
     PlacePartiesOnCells();
   }
   if (IsOnMap(a.startX, a.startY) && GetMapCell(a.startX, a.startY)->party == party) {
