@@ -122,10 +122,11 @@ int RunBombClick(u16 x, u16 y) {
   a.actionMode = ACTION_MODE_BOMB;
   a.endX = a.destX;
   a.endY = a.destY;
-  a.targetX = x;
-  a.targetY = y;
   host.SetCommandWindowVisible(0);
   EndPartyMove();
+  // Ending the move points the target at the destination; the bombs fall on the clicked cell.
+  a.targetX = x;
+  a.targetY = y;
   DestroySite();
   if (IsGameOver()) {
     ResetActionState(1);

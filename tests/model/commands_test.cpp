@@ -5,6 +5,7 @@
 #include "fixtures/world.h"
 #include "model/action_state.h"
 #include "model/commands.h"
+#include "model/driver_flags.h"
 #include "model/fuel.h"
 #include "model/hex.h"
 #include "model/tables.h"
@@ -154,6 +155,118 @@ TEST_F(Commands, ACarrierTakesAWaitingPartyAboard) {
   EXPECT_EQ(+GetPartyTable()[1].carrier, 0);
   EXPECT_EQ(GetMapCell(11, 10)->party, NO_INDEX);
   EXPECT_EQ(+GetPartyTable()[1].x, 10);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, ADisabledButtonDoesNothingUnlessTheComputerAttacksOrDestroys) {
+  Unit(0, T_TANK, 10, 10);
+  Unit(200, T_TANK, 20, 10);  // out of reach: attack is disabled
+  person.Click(10, 10);
+  EXPECT_EQ(person.Press(CMDBTN_ATTACK), 0);
+  EXPECT_EQ(GetActionState()->actionMode, ACTION_MODE_MOVE);
+  EXPECT_EQ(person.Press(CMDBTN_MERGE), 0);
+
+  SetThinkingFlag(1);
+  SetCommandButtons();
+  EXPECT_EQ(OnCommandButton(CMDBTN_MERGE), 0);
+  EXPECT_EQ(OnCommandButton(CMDBTN_ATTACK), 1);
+  EXPECT_EQ(GetActionState()->actionMode, ACTION_MODE_ATTACK);
+}
+
+TEST_F(Commands, APartyThatMayBoardGetsNoAttackOrCaptureOnAnOccupiedCell) {
+  PlaceSite(0, SITETYPE_SMALL_CITY, 2, 11, 10).capturePoints = 5;
+  Unit(0, T_TANK, 12, 10);
+  Unit(1, T_HELI, 11, 10);  // stands on the enemy city, ready to take the tank
+  Unit(200, T_TANK, 11, 11);
+  person.Click(12, 10);
+  person.Click(11, 10);
+  ASSERT_EQ(GetActionState()->moveState, MOVE_STATE_WALKED);
+  SetCommandButtons();
+  EXPECT_EQ(GetCommandButtonState(CMDBTN_LOAD), 1);
+  EXPECT_EQ(GetCommandButtonState(CMDBTN_ATTACK), 0);
+  EXPECT_EQ(GetCommandButtonState(CMDBTN_CAPTURE), 0);
+  EXPECT_EQ(GetCommandButtonState(CMDBTN_CANCEL), 1);
+}
+
+TEST_F(Commands, CancelStepsBackOneStageAtATime) {
+  Unit(0, T_TANK, 10, 10);
+  Unit(200, T_TANK, 13, 10);
+  person.Click(10, 10);
+  person.Click(12, 10);
+  ASSERT_EQ(person.Press(CMDBTN_ATTACK), 1);
+  EXPECT_EQ(person.Press(CMDBTN_CANCEL), 1);
+  EXPECT_EQ(GetActionState()->actionMode, ACTION_MODE_MOVE);
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_WALKED);
+  EXPECT_EQ(GetMapCell(12, 10)->party, 0);
+  person.Press(CMDBTN_CANCEL);
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_SELECTED);
+  EXPECT_EQ(GetMapCell(10, 10)->party, 0);
+  EXPECT_EQ(GetMapCell(12, 10)->party, NO_INDEX);
+  EXPECT_EQ(GetMoveGrid()[12 * MAP_SIZE + 10].mark, MOVE_MARK_REACH) << "the area is shown from the start again";
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+TEST_F(Commands, ABomberHitsAMarkedNeighbouringSite) {
+  WeaponRecord& bomber = DefineType(20, DOMAIN_HIGH_AIR, MOVETYPE_HIGH_AIR);
+  bomber.abilities = ABILITY_BOMB_BUILDINGS;
+  bomber.supplyFlags = SUPPLYFL_VTOL;
+  bomber.modes[0].movement = 6;
+  ArmType(20, 0, SLOTKIND_BOMBS, 1, 10);
+  PlaceSite(0, SITETYPE_FACTORY, 2, 13, 10);
+  const u16 durability = GetSiteTable()[0].durability;
+  Unit(0, 20, 10, 10);
+  person.Click(10, 10);
+  person.Click(12, 10);
+  ASSERT_EQ(person.Press(CMDBTN_DESTROY), 1);
+  EXPECT_EQ(GetActionState()->actionMode, ACTION_MODE_BOMB);
+  person.Click(13, 10);
+  EXPECT_EQ(+GetSiteTable()[0].durability, durability - 10);
+  EXPECT_EQ(+GetPartyTable()[0].ammo[0], 4);
+  EXPECT_TRUE(GetPartyTable()[0].status & PARTYST_ACTED);
+  EXPECT_EQ(+GetPartyTable()[0].x, 12);
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+TEST_F(Commands, AShotAtACellWithASiteAndAGroundPartyAsksWhichToTake) {
+  GetWeaponTable()[T_MISSILE].abilities = ABILITY_BOMB_BUILDINGS;
+  PlaceSite(0, SITETYPE_FACTORY, 2, 15, 10);
+  Unit(0, T_LAUNCHER, 10, 10);
+  Unit(200, T_TANK, 15, 10);
+  for (const int takeSite : {1, 0}) {
+    SCOPED_TRACE(takeSite ? "the site" : "the party");
+    GetPartyTable()[0].status = 0;
+    host.shootTargetChoices = {takeSite};
+    person.Click(10, 10);
+    ASSERT_EQ(person.Press(CMDBTN_FIRE), 1);
+    person.Click(15, 10);
+    EXPECT_EQ(host.Lines("SelShootTarget").size(), takeSite ? 1u : 2u);
+    const PartyRecord& m = GetPartyTable()[takeSite ? 1 : 2];
+    EXPECT_EQ(m.weapon, T_MISSILE);
+    EXPECT_EQ(+m.transportMark, takeSite ? NO_INDEX : 200);
+  }
+}
+
+TEST_F(Commands, RearmingInACityEndsTheAct) {
+  WeaponRecord& w = GetWeaponTable()[T_TANK];
+  w.modes[1].maxAmmo[0] = 2;
+  w.modes[1].maxFuel = 30;
+  PlaceSite(0, SITETYPE_SMALL_CITY, 1, 10, 10);
+  PartyRecord& p = Unit(0, T_TANK, 10, 10);
+  GetMapCell(10, 10)->party = NO_INDEX;
+  p.status = PARTYST_STOWED;
+  GetSiteTable()[0].stock[0] = 0;
+  host.dialogAnswers = {1};
+  person.Click(10, 10, 0);
+  ASSERT_EQ(person.Press(CMDBTN_REARM), 1);
+  EXPECT_EQ(+p.mode, 1);
+  EXPECT_EQ(+p.ammo[0], 2);
+  EXPECT_EQ(+p.status, PARTYST_STOWED | PARTYST_ACTED);
+  EXPECT_EQ(GetMapCell(10, 10)->party, NO_INDEX);
   EXPECT_EQ(CheckPartyPlaces(), "");
 }
 
