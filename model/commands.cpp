@@ -274,7 +274,11 @@ void SetCommandButtons() {
   set(CMDBTN_REPAIR, free && CanRepair(party, info.site));
   set(CMDBTN_DESTROY, free && CanBomb(party, info.site, info.x, info.y));
   set(CMDBTN_FIRE, free && CanFire(party));
+  // While another command waits for its target, its marks alone are shown.
+  const int shown = GetCandidateMarksShown();
+  if (a.actionMode != ACTION_MODE_MOVE && a.actionMode != ACTION_MODE_ACCOMMODATE) SetCandidateMarksShown(0);
   set(CMDBTN_ACCOMMODATE, CanAccommodate(party));
+  SetCandidateMarksShown(shown);
 }
 
 u16 GetCommandButtonState(u16 id) {

@@ -461,7 +461,6 @@ int MapClickDispatcher(u16 x, u16 y, u16 chosen) {
       const int fielded = site < SITE_COUNT ? CreateSiteWeaponParty(x, y, NO_INDEX, site) : -1;
       if (fielded >= 0) party = static_cast<u16>(fielded);
     }
-    if (a.moveState != MOVE_STATE_IDLE && a.selectedParty != NO_INDEX && party == NO_INDEX) party = NO_INDEX;
     RefreshAllToolWindows();
   }
   if (a.moveState == MOVE_STATE_IDLE) {
