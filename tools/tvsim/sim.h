@@ -75,6 +75,7 @@ class SimHost : public GameHost {
   int IsOptionOn(int) override { return 0; }
   void SyncEndOfAction() override {}
   void SendUnitAction(const OrderRecord&) override {}
+  void SendPhaseChange(u16, u16, u16) override {}
 
   int gameOpen = 1;
   unsigned lastTurn = 0;  // 0: to the end of the game
