@@ -110,6 +110,12 @@ class GameHost {
   // UM_ADVANCE_PHASE to the frame: the phase loop runs again once the current message is done.
   virtual void RequestPhaseAdvance() = 0;
 
+  // ---- The map view's geometry ----
+  // Scrolls the map view to the scroll origin (column, row) and redraws it.
+  virtual void ScrollMapTo(u16 column, u16 row) = 0;
+  // UM_HQ_VIEW_MOVED to the HQ map window, when it exists.
+  virtual void NotifyHqViewMoved() = 0;
+
   // ---- Unit actions: the command window, the movement and explosion sounds, the map's status
   // text, marks and blinks, the weapon, target and carrier choices, the battle forecast, result
   // and scene, the option switches, and the peers ----
@@ -185,6 +191,9 @@ class ConsoleGameHost : public GameHost {
   void PliceDialog(u16) override {}
   void ShowToolWindows(int) override {}
   void RequestPhaseAdvance() override {}
+
+  void ScrollMapTo(u16, u16) override {}
+  void NotifyHqViewMoved() override {}
 
   void SetCommandWindowVisible(int) override {}
   void StartMoveSound(u16) override {}

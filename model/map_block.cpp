@@ -10,6 +10,7 @@
 #include "model/host.h"
 #include "model/tables.h"
 #include "support/program_folder.h"
+#include "win/bmp.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ std::unique_ptr<MapBlock> g_block;
 u16 g_site = NO_INDEX;
 u16 g_nation = NO_INDEX;  // 0-based
 u16 g_cellX = NO_INDEX, g_cellY = NO_INDEX;
+// The mark sheet "Rnmark8.bmp" of the program folder as its BMP bytes; empty when missing or
+// malformed.
+std::vector<u8> g_markSheet;
+
+void LoadMarkSheet() {
+  g_markSheet.clear();
+  std::string path = std::string(GetProgramFolder()) + "Rnmark8.bmp";
+  std::vector<u8> bytes(1u << 20);
+  std::size_t got = 0;
+  platform::BmpLayout layout;
+  if (!ReadFileInto(path.c_str(), bytes.data(), bytes.size(), &got)) return;
+  bytes.resize(got);
+  if (platform::ParseBmp(bytes.data(), bytes.size(), layout) && layout.header.biBitCount == 8) g_markSheet = std::move(bytes);
+}
 
 FileHeader* BlockHeader() { return g_block ? reinterpret_cast<FileHeader*>(g_block->image) : nullptr; }
 GameStateRecord* BlockState() {
@@ -145,10 +160,17 @@ int AllocMapBlock() {
   if (!g_block) g_block.reset(new (std::nothrow) MapBlock);
   if (!g_block) return 0;
   std::memset(g_block.get(), 0, sizeof(MapBlock));
+  LoadMarkSheet();
   return 1;
 }
 
+const u8* GetMapBlockMarkSheet(std::size_t* size) {
+  if (size) *size = g_markSheet.size();
+  return g_markSheet.empty() ? nullptr : g_markSheet.data();
+}
+
 void FreeMapBlock() {
+  g_markSheet.clear();
   g_block.reset();
   g_cellX = g_cellY = NO_INDEX;
 }

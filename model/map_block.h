@@ -18,9 +18,13 @@ inline constexpr int MAP_BLOCK_DRAW_ARRAYS = 3;
 inline constexpr std::size_t MAP_BLOCK_DRAW_ARRAY_SIZES[MAP_BLOCK_DRAW_ARRAYS] = {49152, 4096, 49152};
 inline constexpr std::size_t TEMP_MAP_FILE_SIZE = 466292;
 
-// Allocates the block on first use; clears it, the per-cell arrays and the mark record. 0 when it
-// cannot be allocated.
+// Allocates the block on first use; clears it, the per-cell arrays and the mark record, and loads
+// the mark sheet. 0 when the block cannot be allocated.
 int AllocMapBlock();
+// The mark sheet "Rnmark8.bmp" of the program folder (an 8-bit BMP file's bytes) as the last
+// AllocMapBlock found it; null when it was missing or malformed.
+const u8* GetMapBlockMarkSheet(std::size_t* size);
+// Frees the block and the mark sheet.
 void FreeMapBlock();
 // The block (MAP_FILE_SIZE bytes), null before AllocMapBlock.
 u8* GetMapBlock();

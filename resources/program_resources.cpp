@@ -1,8 +1,10 @@
-// The program's resources. So far its version block; the templates, menus, accelerators, string
-// tables, icons and cursors of the windows join it with them.
+// The program's resources: its version block and the pictures that mkdata draws; the templates,
+// menus, accelerators, string tables, icons and cursors of the windows join it with them.
 #include "win/resource_tables.h"
 
 namespace {
+
+#include "art_resources.inc"
 
 constexpr platform::VersionString kVersionStrings[] = {
     {"CompanyName", "tvwin project"},
@@ -19,6 +21,7 @@ constexpr platform::VersionResource kVersion = {"041104b0", kVersionStrings};
 }  // namespace
 
 constexpr platform::ModuleResources kResources = {
+    .bitmaps = kArtBitmaps,
     .version = &kVersion,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)

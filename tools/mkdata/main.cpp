@@ -1,21 +1,36 @@
 // mkdata <data folder> <program folder>: writes the game's data set from its readable sources,
-// and the registry store that names the program folder as the install folder.
+// its pictures, and the registry store that names the program folder as the install folder.
+// mkdata --resources <data folder> <source file>: writes the program's bitmap resources as a
+// source file of resource tables.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "art.h"
 #include "catalogue.h"
 #include "scenario.h"
 #include "support/install_key.h"
 #include "win/registry.h"
 
 int main(int argc, char** argv) {
+  std::string error;
+  std::vector<int> categoryOfIcon;
+  if (argc == 4 && std::string(argv[1]) == "--resources") {
+    if (!art::CategoriesOfIcons(argv[2], categoryOfIcon, error) ||
+        !art::WriteResourceSource(art::AllPictures(categoryOfIcon), argv[3], error)) {
+      std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mkdata <data folder> <program folder>\n");
+    std::fprintf(stderr, "usage: mkdata <data folder> <program folder>\n       mkdata --resources <data folder> <source file>\n");
     return 2;
   }
-  std::string error;
-  if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error)) {
+  if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
+      !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
+      !art::WritePictureFiles(art::AllPictures(categoryOfIcon), argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
   }

@@ -59,6 +59,9 @@ class SimHost : public GameHost {
   void ShowToolWindows(int) override {}
   void RequestPhaseAdvance() override { onPhaseAdvance(); }
 
+  void ScrollMapTo(u16, u16) override {}
+  void NotifyHqViewMoved() override {}
+
   void SetCommandWindowVisible(int) override {}
   void StartMoveSound(u16) override {}
   void StopMoveSound() override {}

@@ -1,0 +1,32 @@
+// The map images of the data set's scenarios as tvrender writes them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "fixtures/temp_folder.h"
+
+namespace {
+
+int Tvrender(const std::string& arguments) {
+  const std::string command = std::string(TVWIN_TVRENDER) + " " + arguments + " > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Tvrender, WritesBothImagesOfEveryScenario) {
+  TempFolder out;
+  for (const char* id : {"QTV2002_1-1", "QTV2002_1-2", "QTV2002_1-3"}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(Tvrender(std::string(TVWIN_GAME_DIR) + " " + id + " " + out.path()), 0);
+    EXPECT_EQ(std::filesystem::file_size(out.File(std::string(id) + "-32.bmp")), 3187894u);
+    EXPECT_EQ(std::filesystem::file_size(out.File(std::string(id) + "-16.bmp")), 797782u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::string(TVWIN_GAME_DIR) + "/temp.bml"));
+  EXPECT_EQ(Tvrender(std::string(TVWIN_GAME_DIR) + " QTV2002_9-9 " + out.path()), 1);
+  EXPECT_EQ(Tvrender(""), 2);
+}
+
+}  // namespace
