@@ -271,3 +271,46 @@ TEST_F(Commands, RearmingInACityEndsTheAct) {
 }
 
 }  // namespace
+
+namespace {
+
+class SiteWeapon : public ActionWorldTest {
+ protected:
+  void SetUp() override {
+    ActionWorldTest::SetUp();
+    WeaponRecord& w = DefineType(30, DOMAIN_GROUND, MOVETYPE_TRACKED);
+    w.category = 53;
+    ArmType(30, 0, 1, 8, 30);
+    w.slots[0].launched = T_MISSILE;
+    w.modes[0].maxAmmo[0] = 2;
+    SiteRecord& base = PlaceSite(0, SITETYPE_MISSILE_BASE, 1, 10, 10);
+    base.stockAmmo[0] = 2;
+    Unit(200, T_TANK, 15, 10);
+  }
+};
+
+TEST_F(SiteWeapon, AMissileBaseFieldsItsWeaponFiresAndTakesItBack) {
+  EXPECT_EQ(person.Click(10, 10), 1);
+  ASSERT_EQ(GetPartyTable()[0].weapon, 30) << "the base's weapon is out";
+  ASSERT_EQ(person.Press(CMDBTN_FIRE), 1);
+  person.Click(15, 10);
+  EXPECT_EQ(GetPartyTable()[0].weapon, NO_INDEX) << "back in its site";
+  EXPECT_EQ(GetPartyTable()[1].weapon, T_MISSILE);
+  const SiteRecord& base = GetSiteTable()[0];
+  EXPECT_EQ(+base.fielded, 1);
+  EXPECT_EQ(+base.stockAmmo[0], 1);
+  EXPECT_EQ(GetMapCell(10, 10)->party, NO_INDEX);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+  EXPECT_EQ(person.Click(10, 10), 0) << "once a turn";
+}
+
+TEST_F(SiteWeapon, CancellingTheFieldedWeaponLeavesNothingBehind) {
+  EXPECT_EQ(person.Click(10, 10), 1);
+  person.Press(CMDBTN_CANCEL);
+  EXPECT_EQ(GetPartyTable()[0].weapon, NO_INDEX);
+  EXPECT_EQ(GetMapCell(10, 10)->party, NO_INDEX);
+  EXPECT_EQ(+GetSiteTable()[0].fielded, 0);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+}  // namespace
