@@ -112,6 +112,8 @@ void RunOrder(OrderRecord& order) {
       order.seed = GetActionState()->battleSeed;
     }
   }
+  // An order that could not be carried out is called off as a person would: cancel until idle.
+  for (int i = 0; i < 3 && GetActionState()->moveState != MOVE_STATE_IDLE; ++i) CancelAction();
   ClearMoveGrid();
   SetCurrentOrder(nullptr);
 }

@@ -86,6 +86,26 @@ TEST_F(Orders, ANetworkHostSendsItsComputersOrderWithSeedAndSlotAndNoReferences)
   EXPECT_EQ(+sent.destSiteRef, 0u);
 }
 
+TEST_F(Orders, AnOrderThatCannotBeCarriedOutLeavesTheTablesAsTheyWere) {
+  BuildBattlefield();
+  Unit(202, T_HELI, 30, 30);
+  PartyRecord& t = Unit(203, T_TANK, 30, 30);
+  GetMapCell(30, 30)->party = 202;
+  t.status = PARTYST_ABOARD;
+  t.carrier = 202;
+  GetPartyTable()[202].cargo[0] = 203;
+  GetPartyTable()[202].cargoCount = 1;
+  GetPartyTable()[202].status = PARTYST_CARRYING;
+  const std::vector<u8> before = SnapshotTables();
+  for (OrderRecord o : {Order(ORDER_MOVE, 203, 1, 63, 63, 0, 0), Order(ORDER_BATTLE, 200, 0, 20, 10, 40, 40),
+                        Order(ORDER_CAPTURE, 203, 1, 60, 30, 0, 0)}) {
+    SCOPED_TRACE(o.action);
+    GoOrder(o);
+    EXPECT_TRUE(TablesMatch(before));
+    EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+  }
+}
+
 TEST_F(Orders, OnlyTheMissileAndActionPhasesTakeOrders) {
   for (const u16 phase : {PHASE_TURNSTART, PHASE_SUPPLY, PHASE_REPLENISH, PHASE_IDLE, PHASE_END}) {
     SCOPED_TRACE(phase);
