@@ -157,17 +157,9 @@ TEST_F(Attack, ACarrierSharesItsLossesWithItsCargoInProportion) {
   GetWeaponTable()[T_HELI].cargoCapacity = 3;
   GetWeaponTable()[T_TANK].cargoCapacity = 1;
   PartyRecord& c = Unit(0, T_HELI, 10, 10);
-  const auto load = [](u16 carrier, u16 party, u16 strength) {
-    PartyRecord& q = GetPartyTable()[party];
-    q.weapon = T_TANK;
-    q.strength = strength;
-    q.status = PARTYST_ABOARD;
-    q.carrier = carrier;
-    for (u16& e : q.cargo) e = NO_INDEX;
-    PartyRecord& k = GetPartyTable()[carrier];
-    k.cargo[k.cargoCount] = party;
-    k.cargoCount = static_cast<u16>(k.cargoCount + 1);
-    k.status |= PARTYST_CARRYING;
+  const auto load = [this](u16 carrier, u16 party, u16 strength) {
+    Unit(party, T_TANK, 30, 30).strength = strength;
+    PutAboard(party, carrier);
   };
   load(0, 1, 3);  // loses 3 x 5 / 10 = 1
   load(0, 2, 0);  // a loss that reaches its strength: deleted with what it carries

@@ -179,13 +179,9 @@ TEST_F(Availability, LoadingOntoACarrierOfTheNation) {
     Unit(carrier, c.carrier, 11, 10);
     if (c.inPort) Stow(carrier, 0, PARTYST_STOWED);
     for (u16 i = 0; i < c.aboard; ++i) {
-      PartyRecord& q = Unit(static_cast<u16>(20 + i), T_TANK, 30, 30);
-      GetMapCell(30, 30)->party = NO_INDEX;
-      q.status = PARTYST_ABOARD;
-      q.carrier = carrier;
-      GetPartyTable()[carrier].cargo[i] = static_cast<u16>(20 + i);
+      Unit(static_cast<u16>(20 + i), T_TANK, 30, 30);
+      PutAboard(static_cast<u16>(20 + i), carrier);
     }
-    GetPartyTable()[carrier].cargoCount = c.aboard;
     Unit(0, T_TANK, 10, 10);
     Select(0);
     if (c.expected || !c.inPort) {

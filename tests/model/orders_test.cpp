@@ -89,13 +89,8 @@ TEST_F(Orders, ANetworkHostSendsItsComputersOrderWithSeedAndSlotAndNoReferences)
 TEST_F(Orders, AnOrderThatCannotBeCarriedOutLeavesTheTablesAsTheyWere) {
   BuildBattlefield();
   Unit(202, T_HELI, 30, 30);
-  PartyRecord& t = Unit(203, T_TANK, 30, 30);
-  GetMapCell(30, 30)->party = 202;
-  t.status = PARTYST_ABOARD;
-  t.carrier = 202;
-  GetPartyTable()[202].cargo[0] = 203;
-  GetPartyTable()[202].cargoCount = 1;
-  GetPartyTable()[202].status = PARTYST_CARRYING;
+  Unit(203, T_TANK, 31, 31);
+  PutAboard(203, 202);
   const std::vector<u8> before = SnapshotTables();
   for (OrderRecord o : {Order(ORDER_MOVE, 203, 1, 63, 63, 0, 0), Order(ORDER_BATTLE, 200, 0, 20, 10, 40, 40),
                         Order(ORDER_CAPTURE, 203, 1, 60, 30, 0, 0)}) {
@@ -122,13 +117,8 @@ TEST_F(Orders, CiviliansAboardStayAndAShotNeverMovesFirst) {
   BuildBattlefield();
   DefineType(22, DOMAIN_GROUND, MOVETYPE_INFANTRY).category = CATEGORY_CIVILIANS;
   Unit(202, T_HELI, 30, 30);
-  PartyRecord& c = Unit(203, 22, 30, 30);
-  GetMapCell(30, 30)->party = 202;
-  c.status = PARTYST_ABOARD;
-  c.carrier = 202;
-  GetPartyTable()[202].cargo[0] = 203;
-  GetPartyTable()[202].cargoCount = 1;
-  GetPartyTable()[202].status = PARTYST_CARRYING;
+  Unit(203, 22, 31, 31);
+  PutAboard(203, 202);
   const std::vector<u8> before = SnapshotTables();
   host.calls.clear();
   OrderRecord move = Order(ORDER_MOVE, 203, 1, 31, 30, 0, 0);
