@@ -91,6 +91,14 @@ TEST_F(Commands, MergingMovesStrengthAndWeighsTheRest) {
   }
 }
 
+TEST_F(Commands, MergingTwoEmptyPartiesDividesByNothing) {
+  Unit(0, T_TANK, 10, 10).strength = 0;
+  Unit(1, T_TANK, 11, 10).strength = 0;
+  MergeParties(0, 1);
+  EXPECT_EQ(+GetPartyTable()[1].strength, 0);
+  EXPECT_EQ(+GetPartyTable()[1].fuel, 60);
+}
+
 TEST_F(Commands, APersonCapturesLoadsUnloadsAndStows) {
   GetWeaponTable()[T_TANK].cargoCapacity = 0;
   SiteRecord& city = PlaceSite(0, SITETYPE_SMALL_CITY, 2, 12, 10);

@@ -132,6 +132,18 @@ TEST_F(MapClicks, AnAmbushedWalkBacksUpOffACellHeldByAnotherParty) {
   EXPECT_EQ(CheckPartyPlaces(), "");
 }
 
+TEST_F(MapClicks, TheFuelOfAMoveIsChargedInFull) {
+  Unit(0, T_TANK, 10, 10).fuel = 400;
+  ASSERT_EQ(BeginPartyMove(0, 10, 10), 1);
+  ActionState& a = *GetActionState();
+  a.endX = a.destX = 11;
+  a.endY = a.destY = 10;
+  a.moveState = MOVE_STATE_WALKED;
+  GetActionWalkState()->finalCost = 300;  // more than a byte holds
+  FinishPartyMove();
+  EXPECT_EQ(+GetPartyTable()[0].fuel, 100);
+}
+
 TEST_F(MapClicks, AnAircraftWithJustTheFuelOfItsMoveCrashes) {
   Unit(0, T_FIGHTER, 10, 10).fuel = 3;
   GetWeaponTable()[T_FIGHTER].modes[0].movement = 6;
