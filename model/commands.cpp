@@ -287,8 +287,10 @@ u16 GetCommandButtonState(u16 id) {
 
 int OnCommandButton(u16 id) {
   if (id < CMDBTN_FIRST || id >= CMDBTN_FIRST + CMDBTN_COUNT) return 0;
-  const bool computer = GetThinkingFlag() != 0;
-  if (GetCommandButtonState(id) == 0 && !(computer && (id == CMDBTN_ATTACK || id == CMDBTN_DESTROY))) return 0;
+  // An order (the computer's here or a peer's replayed) attacks and destroys as it was decided, so
+  // that every machine plays it alike.
+  const bool order = IsInputBlocked() != 0;
+  if (GetCommandButtonState(id) == 0 && !(order && (id == CMDBTN_ATTACK || id == CMDBTN_DESTROY))) return 0;
   switch (id) {
     case CMDBTN_ATTACK: return PressTargetCommand(ACTION_MODE_ATTACK);
     case CMDBTN_FIRE: return PressTargetCommand(ACTION_MODE_FIRE);
