@@ -1,0 +1,170 @@
+// Letters I, K, L: board carriers, bring transports home empty and ashore loaded.
+#include <algorithm>
+#include <cstring>
+
+#include "model/hex.h"
+#include "model/move_range.h"
+#include "model/nations.h"
+#include "model/tables.h"
+#include "think/orders.h"
+#include "think/tactics.h"
+#include "think/think.h"
+
+namespace {
+
+constexpr u16 CLASS_CARRIER = 6, CLASS_TRANSPORT = 8;
+constexpr u16 CATEGORY_TRANSPORT_PLANE = 9, CATEGORY_CARRIER = 42, CATEGORY_LIGHT_CARRIER = 43;
+constexpr u16 CATEGORY_LANDING_SHIP = 44, CATEGORY_TRANSPORT_SHIP = 46;
+constexpr u16 BOARDING_ANY = 0xFDF;
+
+bool HasRoom(const PartyRecord& carrier, const WeaponRecord& type) {
+  u16 cargo[CARGO_COUNT];
+  std::memcpy(cargo, carrier.cargo, sizeof cargo);
+  return HasFreePlace(cargo, CARGO_COUNT, type.cargoCapacity);
+}
+
+// The boarding bit a stowed carrier of this type asks in a site of this type; 0 when none does.
+u16 StowedBoardingBit(const WeaponRecord& type, u16 siteType) {
+  if (type.thinkClass != CLASS_CARRIER && type.thinkClass != CLASS_TRANSPORT) return 0;
+  if (siteType == SITETYPE_AIRPORT) return type.category == CATEGORY_TRANSPORT_PLANE ? 0x4 : 0;
+  if (siteType != SITETYPE_PORT) return 0;
+  switch (type.category) {
+    case CATEGORY_CARRIER: return 0x1;
+    case CATEGORY_LIGHT_CARRIER: return 0x10;
+    case CATEGORY_LANDING_SHIP: return 0x8;
+    case CATEGORY_TRANSPORT_SHIP: return 0x2;
+    default: return 0;
+  }
+}
+
+// Scores the cells of mark 1 that are in the region of the scratch and can take the transport.
+void ScoreHarbours(u16 a, u16 fromX, u16 fromY, u16 nation, u16 allowance) {
+  const ThinkContext& c = GetThinkContext();
+  SearchFrom(fromX, fromY, c.weapons[REFERENCE_MOVER], allowance, nation, 0, 1);
+  for (int i = 0; i < MAP_CELLS; ++i) c.scratch[i] = static_cast<u8>(c.grid[i].mark);
+  SearchFromParty(CursorType(), a, 0, 0);
+  ClearScores();
+  const PartyRecord& p = CursorParty();
+  if (MoveGridCell* own = GridCell(p.x, p.y)) own->mark = MOVE_MARK_NONE;
+  const u16 category = CursorType().category;
+  for (u16 y = 0; y < MAP_SIZE; ++y) {
+    for (u16 x = 0; x < MAP_SIZE; ++x) {
+      MoveGridCell& g = *GridCell(x, y);
+      const MapCell& cell = *ThinkCell(x, y);
+      if (g.mark != MOVE_MARK_REACH || c.scratch[y * MAP_SIZE + x] != MOVE_MARK_REACH) continue;
+      bool take = false;
+      if (cell.terrain == TERRAIN_SHOAL && cell.party == NO_INDEX && category == CATEGORY_LANDING_SHIP) {
+        take = true;
+      } else if (const SiteRecord* s = GetSite(cell.site); s && s->type != NO_INDEX) {
+        const bool shownAllied = cell.party == NO_INDEX || IsAllied(GetPartyNation(cell.party), c.nation);
+        take = shownAllied && IsAllied(s->owner, c.nation) && SiteHasFreePlace(*s) &&
+               ((cell.terrain == SITETYPE_AIRPORT && category == CATEGORY_TRANSPORT_PLANE) ||
+                (cell.terrain == SITETYPE_PORT &&
+                 (category == CATEGORY_TRANSPORT_SHIP || category == CATEGORY_LANDING_SHIP)));
+      }
+      if (take) g.score = ScoreByDistance(p.x, p.y, x, y);
+    }
+  }
+}
+
+void StoreAtBest() {
+  u16 x = 0, y = 0;
+  if (SelBestCell(MOVE_MARK_REACH, 1, x, y)) PutStoreOrder(1, x, y);
+}
+
+}  // namespace
+
+int CanBoardCarrier(u16 x, u16 y) {
+  const MapCell* cell = ThinkCell(x, y);
+  const PartyRecord* carrier = cell ? GetUnit(cell->party) : nullptr;
+  const WeaponRecord* type = carrier ? GetUnitType(*carrier) : nullptr;
+  if (!type || !HasRoom(*carrier, *type)) return 0;
+  const u16 boarding = CursorType().carrierKinds;
+  if (type->thinkClass == CLASS_CARRIER) {
+    if (cell->terrain == SITETYPE_PORT) return 0;
+    return (boarding & (type->category == CATEGORY_CARRIER ? 0x1 : 0x10)) != 0;
+  }
+  return type->category == CATEGORY_LANDING_SHIP && cell->terrain == TERRAIN_SHOAL && (boarding & 0x8);
+}
+
+int FindStowedCarrier(const SiteRecord& site, u16& party) {
+  u16 stock[SITE_STOCK_COUNT];
+  std::memcpy(stock, site.stock, sizeof stock);
+  const int n = std::min<int>(site.capacity, SITE_STOCK_COUNT);
+  const u16 boarding = CursorType().carrierKinds;
+  for (int i = 0; i < n; ++i) {
+    const PartyRecord* carrier = GetUnit(stock[i]);
+    const WeaponRecord* type = carrier ? GetUnitType(*carrier) : nullptr;
+    if (!type || GetPartyNation(stock[i]) != GetThinkContext().nation || !HasRoom(*carrier, *type)) continue;
+    const u16 bit = StowedBoardingBit(*type, site.type);
+    if (bit && (boarding & bit)) {
+      party = stock[i];
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void ScoreCarrierCells(u16 a) {
+  SearchFromParty(CursorType(), a, 0, 0);
+  ClearScores();
+  const ThinkContext& c = GetThinkContext();
+  const PartyRecord& p = CursorParty();
+  for (u16 y = 0; y < MAP_SIZE; ++y) {
+    for (u16 x = 0; x < MAP_SIZE; ++x) {
+      MoveGridCell& g = *GridCell(x, y);
+      const MapCell& cell = *ThinkCell(x, y);
+      if (g.mark != MOVE_MARK_REACH) continue;
+      u16 carrier = NO_INDEX;
+      if (cell.party < PARTY_COUNT && cell.party != c.party && GetPartyNation(cell.party) == c.nation &&
+          CanBoardCarrier(x, y)) {
+        carrier = cell.party;
+      } else if (const SiteRecord* s = GetSite(cell.site); s && cell.owner == c.nation) {
+        FindStowedCarrier(*s, carrier);
+      }
+      if (carrier == NO_INDEX) continue;
+      g.score = ScoreByDistance(p.x, p.y, x, y);
+      g.total = carrier;
+    }
+  }
+}
+
+void ThinkCmdI() {
+  const PartyRecord& p = CursorParty();
+  const WeaponRecord& w = CursorType();
+  if ((p.status & PARTYST_ABOARD) || !(w.carrierKinds & BOARDING_ANY)) return;
+  ScoreCarrierCells(GetMovePower(p, w));
+  u16 x = 0, y = 0;
+  if (SelBestCell(MOVE_MARK_REACH, 1, x, y)) PutLoadOrder(1, x, y, GridCell(x, y)->total);
+}
+
+void ScoreHomeHarbours(u16 a) {
+  const ThinkContext& c = GetThinkContext();
+  ScoreHarbours(a, c.capitalX, c.capitalY, c.nation, 15);
+}
+
+void ScoreLandingHarbours(u16 a) {
+  const ThinkContext& c = GetThinkContext();
+  if (c.goalNation == 0 || !IsOnMap(c.goalCapitalX, c.goalCapitalY)) {
+    // No goal: no region, so no harbour.
+    ClearScores();
+    return;
+  }
+  ScoreHarbours(a, c.goalCapitalX, c.goalCapitalY, c.goalNation, 1000);
+}
+
+void ThinkCmdK() {
+  const PartyRecord& p = CursorParty();
+  if (CursorType().thinkClass != CLASS_TRANSPORT || (p.status & PARTYST_CARRYING)) return;
+  ScoreHomeHarbours(GetMovePower(p, CursorType()));
+  StoreAtBest();
+}
+
+void ThinkCmdL() {
+  const PartyRecord& p = CursorParty();
+  if (CursorType().thinkClass != CLASS_TRANSPORT || !(p.status & PARTYST_CARRYING)) return;
+  ScoreLandingHarbours(GetMovePower(p, CursorType()));
+  const ThinkContext& c = GetThinkContext();
+  if (c.goalNation == 0 || !IsOnMap(c.goalCapitalX, c.goalCapitalY)) return;
+  StoreAtBest();
+}
