@@ -29,23 +29,17 @@ int RegionOf(u16 x, u16 y) { return (y / REGION_SIZE) * (MAP_SIZE / REGION_SIZE)
 
 PlanSite* Sites() { return reinterpret_cast<PlanSite*>(GetThinkContext().productionScratch); }
 
-// The shortfall codes from base b: the class groups (0 and 3, 1 and 4, 2 and 5) against the
-// parties of domains 0, 2 and 3; the group furthest behind gets the most codes.
+// The shortfall codes from base b: the parties of the three class groups (0 and 3 in the high
+// air, 1 and 4 on the ground, 2 and 5 at sea) against the strongest of them; the group furthest
+// behind gets the most codes, and code b + 3 closes the run.
 void QueueShortfall(u8 base, int count) {
   int byClass[11][5];
-  int byDomain[5];
   CountUnitsByClassAndDomain(byClass);
-  CountUnitsByDomain(byDomain);
   const int domains[3] = {DOMAIN_HIGH_AIR, DOMAIN_GROUND, DOMAIN_SEA};
-  int shortfall[3];
-  for (int g = 0; g < 3; ++g) {
-    int have = 0;
-    for (int d = 0; d < 5; ++d) have += byClass[g][d] + byClass[g + 3][d];
-    shortfall[g] = byDomain[domains[g]] - have;
-  }
+  int have[3];
+  for (int g = 0; g < 3; ++g) have[g] = byClass[g][domains[g]] + byClass[g + 3][domains[g]];
   int order[3] = {0, 1, 2};
-  std::stable_sort(order, order + 3, [&](int a, int b) { return shortfall[a] < shortfall[b]; });
-  // Fewer of a group than its domain holds: that group first and most often.
+  std::stable_sort(order, order + 3, [&](int a, int b) { return have[a] < have[b]; });
   const int share[3] = {(count + 1) / 2, count / 3, 1};
   int queued = 0;
   for (int i = 0; i < 3 && queued < count - 1; ++i) {
