@@ -13,6 +13,7 @@
 
 #include "fixtures/game_tables.h"
 #include "fixtures/world.h"
+#include "model/fog.h"
 #include "model/net_mode.h"
 #include "model/orders.h"
 #include "model/random100.h"
@@ -85,7 +86,11 @@ class ThinkTest : public GameTablesTest {
     p.fuel = GetWeaponTable()[type].modes[0].maxFuel;
     return p;
   }
-  void Start() { SetThinkContext(GetMoveGrid(), GetWorkArea() + 2048); }
+  // The context of the current nation; with fog off every nation sees everything.
+  void Start() {
+    if (!GetGameState()->fog) RecalcVisibility();
+    SetThinkContext(GetMoveGrid(), GetWorkArea() + 2048);
+  }
   const OrderRecord& Last() const { return orders.back(); }
 
   std::vector<OrderRecord> orders;
