@@ -26,14 +26,8 @@ class Attack : public ThinkTest {
     ArmType(FIGHTER, 0, 0, 1, 60);
     for (u16 t : {TANK, GUN, ROCKET, FIGHTER}) GetWeaponTable()[t].modes[0].maxAmmo[0] = 5;
   }
-  // Runs a letter for the party with its parameters; the orders it gave.
   std::vector<OrderRecord> Run(ThinkHandler letter, u8 p1, u8 p2, u8 p3, u16 party = SELF) {
-    Start();
-    GetThinkContext().command = ThinkCommand{'A', 1, p1, p2, p3, 0};
-    SetThinkCursor(party);
-    orders.clear();
-    letter();
-    return orders;
+    return RunLetter(letter, party, p1, p2, p3);
   }
 };
 
@@ -66,11 +60,7 @@ TEST_F(Attack, LettersActOrNot) {
       {"W is for high air only", ThinkCmdW, ROCKET, 24, 20, 0, 0, 4, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    ClearWorld();
-    SetNation(1, NATION_CTRL_COMPUTER, 0x1);
-    SetNation(2, NATION_CTRL_HUMAN, 0x2);
-    Capital(1, 10, 50);
-    Capital(2, 50, 50);
+    FreshWorld();
     Unit(SELF, c.type, 10, 20);
     Unit(ENEMY, TANK, c.enemyX, c.enemyY);
     const std::vector<OrderRecord> got = Run(c.letter, c.p1, c.p2, c.p3);

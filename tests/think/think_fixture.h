@@ -92,6 +92,23 @@ class ThinkTest : public GameTablesTest {
     SetThinkContext(GetMoveGrid(), GetWorkArea() + 2048);
   }
   const OrderRecord& Last() const { return orders.back(); }
+  // Runs a tactic for a party with the command's parameters; the orders it gave.
+  std::vector<OrderRecord> RunLetter(void (*letter)(), u16 party, u8 p1 = 0, u8 p2 = 0, u8 p3 = 0) {
+    Start();
+    GetThinkContext().command = ThinkCommand{'A', 1, p1, p2, p3, 0};
+    SetThinkCursor(party);
+    orders.clear();
+    letter();
+    return orders;
+  }
+  // A fresh map with nations 1 and 2 at war and their capitals (no sites) far apart.
+  static void FreshWorld() {
+    ClearWorld();
+    SetNation(1, NATION_CTRL_COMPUTER, 0x1);
+    SetNation(2, NATION_CTRL_HUMAN, 0x2);
+    Capital(1, 10, 50);
+    Capital(2, 50, 50);
+  }
 
   std::vector<OrderRecord> orders;
   std::function<void(OrderRecord&)> onOrder;
