@@ -7,7 +7,10 @@
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/turn_start.h"
+#include "model/computer_player.h"
+#include "model/driver_flags.h"
 #include "win/text.h"
+#include "win/user.h"
 
 int SimHost::MessageBox(const char* text, const char* caption, std::uint32_t type) {
   std::fprintf(stderr, "[%s] %s\n", platform::SjisToUtf8Lossy(caption ? caption : "").c_str(),
@@ -26,15 +29,28 @@ void SimHost::NotifyNationChangedAll(u32, u32 turnChanged) {
 void SimHost::PliceDialog(u16 nation) {
   const NationRecord* n = GetNationRecord(nation);
   if (!n) return;
-  int sites = 0;
-  for (int i = 0; i < SITE_COUNT; ++i) sites += GetSiteTable()[i].type != NO_INDEX && GetSiteTable()[i].owner == nation;
-  std::printf("turn %u nation %u funds %u income %u parties %d sites %d\n", unsigned{GetGameState()->turn},
-              unsigned{nation}, unsigned{n->funds}, unsigned{SiteIncome(nation)}, CountUsedPartySlots(nation), sites);
+  if (print) {
+    int sites = 0;
+    for (int i = 0; i < SITE_COUNT; ++i) sites += GetSiteTable()[i].type != NO_INDEX && GetSiteTable()[i].owner == nation;
+    std::printf("turn %u nation %u funds %u income %u parties %d sites %d\n", unsigned{GetGameState()->turn},
+                unsigned{nation}, unsigned{n->funds}, unsigned{SiteIncome(nation)}, CountUsedPartySlots(nation), sites);
+  }
   if (broken.empty()) broken = CheckInvariants();
   if (!broken.empty()) gameOpen = 0;
 }
 
 namespace {
+
+LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_ADVANCE_PHASE) return RunPhaseLoop();
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A person's phase that waits for the end-phase command.
+bool PersonWaits() {
+  const GameStateRecord& g = *GetGameState();
+  return IsLocalHumanNation(g.nation) && (g.phase == PHASE_ACTION || g.phase == PHASE_END);
+}
 
 bool IsLive(u16 party) { return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT; }
 
@@ -100,3 +116,40 @@ std::uint64_t HashGameTables() {
   add(GetLabelTable(), LABEL_TABLE_SIZE);
   return h;
 }
+
+HWND CreateSimFrame() {
+  WNDCLASS c = {};
+  c.lpfnWndProc = FrameProc;
+  c.lpszClassName = "TvsimFrame";
+  if (!RegisterClass(&c)) return nullptr;
+  return CreateWindow("TvsimFrame", "tvsim", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+}
+
+// The main loop of the program, until the game is closed. 0, or 1 after a broken invariant.
+int RunSimLoop(SimHost& host) {
+  for (;;) {
+    MSG m;
+    if (host.broken.empty()) host.broken = CheckInvariants();
+    if (!host.broken.empty()) {
+      std::fprintf(stderr, "tvsim: %s\n", host.broken.c_str());
+      return 1;
+    }
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) return 0;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    } else if (!host.gameOpen) {
+      return 0;
+    } else if (IsInputBlocked()) {
+      host.SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
+    } else if (PersonWaits()) {
+      EndActionPhase();
+    } else {
+      const GameStateRecord& g = *GetGameState();
+      std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
+                   unsigned{g.nation}, unsigned{g.phase});
+      return 1;
+    }
+  }
+}
+
