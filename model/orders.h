@@ -79,3 +79,20 @@ static_assert(offsetof(OrderRecord, targetY) == 46);
 static_assert(offsetof(OrderRecord, targetParty) == 48);
 static_assert(offsetof(OrderRecord, surrenderAnswer) == 50);
 static_assert(offsetof(OrderRecord, seed) == 52);
+
+// The order being carried out, so that the commands can read its recorded values (null when none).
+void SetCurrentOrder(const OrderRecord* order);
+const OrderRecord* GetCurrentOrder();
+
+// Recomputes the command buttons for the selected party and presses button n (CMDBTN_ n = id -
+// 20040) as the command window would.
+int PushCommandButton(u16 n);
+
+// Carries out an order of the local computer player in phase 0 or 5 as a person's clicks and
+// button presses; a network host then sends it to the peers. The order gets the battle seed and
+// the weapon slot of an attack or a launch recorded.
+void GoOrder(OrderRecord& order);
+// Carries out an order received from the peer that plays sender (a nation 1..9): the recorded
+// values are put back first. An order that names a party of another nation, or a cell, action or
+// slot out of range, is refused (0).
+int GoRemoteOrder(const OrderRecord& order, u16 sender);

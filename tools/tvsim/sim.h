@@ -69,6 +69,23 @@ class SimHost : public GameHost {
   void ShowToolWindows(int) override {}
   void RequestPhaseAdvance() override { onPhaseAdvance(); }
 
+  void SetCommandWindowVisible(int) override {}
+  void StartMoveSound(u16) override {}
+  void StopMoveSound() override {}
+  void PlayExplosionSound() override {}
+  void SetMapStatusText(const char*) override {}
+  u16 SelWeapon(u16, u16, int) override { return 0; }
+  int SelShootTarget(u16, u16) override { return 1; }
+  u16 PlaceOnDialog(u16) override { return NO_INDEX; }
+  int OpenTempBattleDialog(const BattleForecastRecord&) override { return 1; }
+  void OpenBattleResultDialog(const BattleForecastRecord&) override {}
+  void ShowRealFight(const BattleForecastRecord&) override {}
+  void CentreAndBlink(u16, u16) override {}
+  void PutBomberPattern(const BattleForecastRecord&, int) override {}
+  int IsOptionOn(int) override { return 0; }
+  void SyncEndOfAction() override {}
+  void SendUnitAction(const OrderRecord&) override {}
+
   int gameOpen = 1;
   bool print = true;      // the nations' lines on standard output
   unsigned lastTurn = 0;  // 0: to the end of the game
