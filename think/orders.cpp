@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/combat.h"
+#include "model/commands.h"
 #include "model/hex.h"
 #include "model/move_range.h"
 #include "model/nations.h"
@@ -20,7 +21,6 @@ constexpr u16 CATEGORY_SHOOTER = 30;
 
 OrderRecord g_order{};
 ThinkOrderExecutor g_executor = nullptr;
-u16 g_chosenSlot = 0;
 // The path of ApproachCell: the longest path the search can build, and its end pair.
 std::array<MoveStep, MAX_PATH_STEPS + 1> g_path;
 
@@ -316,5 +316,3 @@ int IsNeedSupply() {
   return need;
 }
 
-void SetChosenTarget(u16 slot) { g_chosenSlot = slot; }
-u16 GetChosenTarget() { return g_chosenSlot; }

@@ -4,6 +4,7 @@
 // the entry-cost word the weapon slot of an attack on it, the accumulated-cost word a goal marker.
 #pragma once
 
+#include "model/commands.h"
 #include "model/orders.h"
 #include "model/records.h"
 
@@ -39,8 +40,6 @@ void MoveTowardCell(u16 allowance, u16 x, u16 y);
 void ApproachCell(u16 x, u16 y);
 // 0 none, 1 fuel or ammunition, 2 strength, for the party under the cursor.
 int IsNeedSupply();
-void SetChosenTarget(u16 slot);
-u16 GetChosenTarget();
 
 // A search from the cursor party's cell with a unit type into the think context's grid.
 void SearchFromParty(const WeaponRecord& weapon, u16 allowance, int border, int ignoreZones);

@@ -1,5 +1,6 @@
 #include "think/player.h"
 
+#include "model/orders.h"
 #include "model/tables.h"
 #include "think/orders.h"
 #include "think/production.h"
@@ -20,4 +21,5 @@ void ThinkPlayer::GoThinkProduction() { ::GoThinkProduction(GetMoveGrid(), GetWo
 void InstallThinkPlayer() {
   static ThinkPlayer player;
   SetComputerPlayer(&player);
+  SetThinkOrderExecutor(GoOrder);
 }

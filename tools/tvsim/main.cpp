@@ -26,6 +26,7 @@
 #include "sim.h"
 #include "support/program_folder.h"
 #include "support/random.h"
+#include "think/player.h"
 #include "win/backend.h"
 #include "win/user.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   SetGameHost(&host);
   const HWND frame = CreateSimFrame();
   if (!frame || !LoadWeaponParams()) return Usage("cannot start in this program folder");
+  InstallThinkPlayer();
   host.onPhaseAdvance = [frame] { PostMessage(frame, UM_ADVANCE_PHASE, 0, 0); };
   host.lastTurn = o.turns;
 
