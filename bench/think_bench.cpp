@@ -5,8 +5,8 @@
 // tvsim --all-computer plays it. Needs the data set (build the gamedata target first).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,33 +83,46 @@ bool StartLargest() {
   return true;
 }
 
-// Copies of the nation's parties on free cells near them until every slot is used.
-void FillNation(u16 nation) {
-  PartyRecord* own = GetPartyTable() + (nation - 1) * PARTIES_PER_NATION;
-  std::vector<u16> used;
-  for (u16 i = 0; i < PARTIES_PER_NATION; ++i) {
-    if (own[i].weapon < WEAPON_COUNT && !(own[i].status & (PARTYST_ABOARD | PARTYST_STOWED | PARTYST_HANGAR))) {
-      used.push_back(i);
+// A free cell that a type can stand on, nearest to (x, y) by rings; false when none within 12.
+bool FreeCellNear(u16 x, u16 y, const WeaponRecord& w, u16& fx, u16& fy) {
+  for (int r = 1; r <= 12; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        const int cx = x + dx, cy = y + dy;
+        if (!IsOnMap(cx, cy) || GetHexDistance(x, y, static_cast<u16>(cx), static_cast<u16>(cy)) != r) continue;
+        const MapCell& c = *GetMapCell(cx, cy);
+        if (c.party != NO_INDEX || c.site != NO_INDEX) continue;
+        if (TerrainMoveCost(c.terrain, w.moveType, w, NO_INDEX) == MOVE_COST_BLOCKED) continue;
+        fx = static_cast<u16>(cx);
+        fy = static_cast<u16>(cy);
+        return true;
+      }
     }
   }
-  if (used.empty()) return;
-  std::size_t k = 0;
+  return false;
+}
+
+// Copies of the nation's parties on the map, on free cells near them, until every slot is used.
+void FillNation(u16 nation) {
+  PartyRecord* own = GetPartyTable() + (nation - 1) * PARTIES_PER_NATION;
+  std::vector<u16> models;
   for (u16 i = 0; i < PARTIES_PER_NATION; ++i) {
+    if (own[i].weapon < WEAPON_COUNT && !(own[i].status & (PARTYST_ABOARD | PARTYST_STOWED | PARTYST_HANGAR)) &&
+        IsOnMap(own[i].x, own[i].y)) {
+      models.push_back(i);
+    }
+  }
+  std::size_t k = 0;
+  for (u16 i = 0; i < PARTIES_PER_NATION && !models.empty(); ++i) {
     if (own[i].weapon < WEAPON_COUNT) continue;
-    for (int tries = 0; tries < 64; ++tries, ++k) {
-      const PartyRecord& model = own[used[k % used.size()]];
-      u16 x = model.x, y = model.y;
-      for (unsigned d = 0; d < 6 && GetMapCell(x, y)->party != NO_INDEX; ++d) GetNeighbourXY(model.x, model.y, d, x, y);
-      if (!IsOnMap(x, y) || GetMapCell(x, y)->party != NO_INDEX || GetMapCell(x, y)->site != NO_INDEX) continue;
-      if (TerrainMoveCost(GetMapCell(x, y)->terrain, GetWeaponTable()[model.weapon].moveType,
-                          GetWeaponTable()[model.weapon], NO_INDEX) == MOVE_COST_BLOCKED) {
-        continue;
-      }
+    for (std::size_t tries = 0; tries < models.size(); ++tries) {
+      const PartyRecord model = own[models[k++ % models.size()]];
+      u16 x = 0, y = 0;
+      if (!FreeCellNear(model.x, model.y, GetWeaponTable()[model.weapon], x, y)) continue;
       own[i] = model;
       own[i].x = x;
       own[i].y = y;
       GetMapCell(x, y)->party = static_cast<u16>((nation - 1) * PARTIES_PER_NATION + i);
-      ++k;
       break;
     }
   }

@@ -23,6 +23,8 @@ OrderRecord g_order{};
 ThinkOrderExecutor g_executor = nullptr;
 // The path of ApproachCell: the longest path the search can build, and its end pair.
 std::array<MoveStep, MAX_PATH_STEPS + 1> g_path;
+// The search of the party's move this turn, while ApproachCell looks farther.
+std::array<MoveGridCell, MAP_CELLS> g_reach;
 
 void Execute() {
   if (g_executor) g_executor(g_order);
@@ -138,8 +140,8 @@ void PutBattleOrder(int move, u16 x, u16 y, u16 targetX, u16 targetY) {
   const WeaponRecord& w = CursorType();
   const u16 type = CursorParty().weapon;
   const u16 base = GetMissileBaseWeapon(), fortress = GetFortressWeapon();
-  const bool shoots = w.category == CATEGORY_SHOOTER ||
-                      (base != NO_INDEX && fortress != NO_INDEX && type >= base && type < fortress);
+  const bool shoots =
+      w.category == CATEGORY_SHOOTER || (base != NO_INDEX && fortress != NO_INDEX && type >= base && type < fortress);
   PutAttack(shoots ? ORDER_SHOOT : ORDER_BATTLE, move, x, y, targetX, targetY);
 }
 
@@ -212,9 +214,14 @@ void SearchFrom(u16 x, u16 y, const WeaponRecord& weapon, u16 allowance, u16 nat
     }
     return;
   }
-  MoveRequest r{grid, x, y, &weapon, allowance, nation, static_cast<u16>(border ? 1 : 0),
-                static_cast<u32>(ignoreZones ? 1 : 0)};
+  MoveRequest r{
+      grid, x, y, &weapon, allowance, nation, static_cast<u16>(border ? 1 : 0), static_cast<u32>(ignoreZones ? 1 : 0)};
   ComputeMoveRange(r);
+}
+
+void SearchOwnMove(u16 allowance) {
+  SearchFromParty(CursorType(), allowance, 0, 0);
+  ClearScores();
 }
 
 void SearchFromParty(const WeaponRecord& weapon, u16 allowance, int border, int ignoreZones) {
@@ -244,6 +251,10 @@ int SiteHasFreePlace(const SiteRecord& site) {
 void ScoreCellsByDistance(u16 x, u16 y) {
   const PartyRecord& p = CursorParty();
   SearchFromParty(CursorType(), GetMovePower(p, CursorType()), 0, 0);
+  ScoreReachedCells(x, y);
+}
+
+void ScoreReachedCells(u16 x, u16 y) {
   ClearAlliedMarks(0);
   ClearScores();
   MoveGridCell* grid = GetThinkContext().grid;
@@ -270,18 +281,22 @@ void ApproachCell(u16 x, u16 y) {
   const WeaponRecord& w = CursorType();
   const u16 m = GetMovePower(p, w);
   if (m == 0 || !IsOnMap(x, y) || !IsOnMap(p.x, p.y)) return;
+  // The search of this turn's move is needed three times: it is kept rather than run again.
+  MoveGridCell* grid = GetThinkContext().grid;
   SearchFromParty(w, m, 0, 0);
   if (MarkAt(x, y) == MOVE_MARK_REACH) return;
+  std::memcpy(g_reach.data(), grid, sizeof g_reach);
   SearchFromParty(w, 1000, 0, 0);
   if (MarkAt(x, y) == MOVE_MARK_NONE) SearchFromParty(w, 1000, 0, 1);
   u16 bx = 0, by = 0;
   if (MarkAt(x, y) == MOVE_MARK_NONE) {
-    ScoreCellsByDistance(x, y);
+    std::memcpy(grid, g_reach.data(), sizeof g_reach);
+    ScoreReachedCells(x, y);
     if (SelBestCell(MOVE_MARK_REACH, 1, bx, by)) PutMoveOrder(bx, by);
     return;
   }
-  const u32 steps = BuildMovePath(GetThinkContext().grid, g_path.data(), x, y);
-  SearchFromParty(w, m, 0, 0);
+  const u32 steps = BuildMovePath(grid, g_path.data(), x, y);
+  std::memcpy(grid, g_reach.data(), sizeof g_reach);
   int cx = p.x, cy = p.y;
   int px = cx, py = cy;
   for (u32 i = 0; i < steps && i < MAX_PATH_STEPS; ++i) {
@@ -292,7 +307,7 @@ void ApproachCell(u16 x, u16 y) {
     if (!IsOnMap(cx, cy) || MarkAt(static_cast<u16>(cx), static_cast<u16>(cy)) != MOVE_MARK_REACH) break;
   }
   if (px == p.x && py == p.y) return;
-  ScoreCellsByDistance(static_cast<u16>(px), static_cast<u16>(py));
+  ScoreReachedCells(static_cast<u16>(px), static_cast<u16>(py));
   if (SelBestCell(MOVE_MARK_REACH, 1, bx, by)) PutMoveOrder(bx, by);
 }
 
@@ -315,4 +330,3 @@ int IsNeedSupply() {
   if (p.strength <= 5) need = 2;
   return need;
 }
-

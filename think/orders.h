@@ -7,6 +7,7 @@
 #include "model/commands.h"
 #include "model/orders.h"
 #include "model/records.h"
+#include "think/think.h"
 
 // Goal markers of the supply and carrier tactics (a party index below 1800 is a carrier).
 inline constexpr u16 GOAL_SITE = 2000;
@@ -36,6 +37,8 @@ void ClearAlliedMarks(int alliesOnly);
 void ClearScores();
 u8 ScoreByDistance(u16 x1, u16 y1, u16 x2, u16 y2);
 void ScoreCellsByDistance(u16 x, u16 y);
+// The scoring of ScoreCellsByDistance on the grid of a search already made.
+void ScoreReachedCells(u16 x, u16 y);
 void MoveTowardCell(u16 allowance, u16 x, u16 y);
 void ApproachCell(u16 x, u16 y);
 // 0 none, 1 fuel or ammunition, 2 strength, for the party under the cursor.
@@ -43,6 +46,15 @@ int IsNeedSupply();
 
 // A search from the cursor party's cell with a unit type into the think context's grid.
 void SearchFromParty(const WeaponRecord& weapon, u16 allowance, int border, int ignoreZones);
+// The cursor party's own search with an allowance (no border, zones counted), scores cleared.
+void SearchOwnMove(u16 allowance);
+// f(x, y, grid cell, map cell) for every cell of the map, rows outer.
+template <class F>
+void ForEachCell(F f) {
+  for (u16 y = 0; y < MAP_SIZE; ++y) {
+    for (u16 x = 0; x < MAP_SIZE; ++x) f(x, y, *GridCell(x, y), *ThinkCell(x, y));
+  }
+}
 // A search from any cell, for a nation.
 void SearchFrom(u16 x, u16 y, const WeaponRecord& weapon, u16 allowance, u16 nation, int border, int ignoreZones);
 // The mark of a cell of the grid; 0 off the map.

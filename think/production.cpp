@@ -52,8 +52,8 @@ int FindSiteFor(const WeaponRecord& t) {
 }  // namespace
 
 const u8* GetProductionProfile(int profile) {
-  return GetProductionList() + static_cast<std::size_t>(std::clamp(profile, 0, PRODUCTION_PROFILE_COUNT - 1)) *
-                                   PRODUCTION_PROFILE_SIZE;
+  return GetProductionList() +
+         static_cast<std::size_t>(std::clamp(profile, 0, PRODUCTION_PROFILE_COUNT - 1)) * PRODUCTION_PROFILE_SIZE;
 }
 
 int IsThinkNationFull() { return CountThinkUnits() >= PARTIES_PER_NATION; }

@@ -9,9 +9,9 @@
 #include "model/move_range.h"
 #include "model/random100.h"
 #include "model/tables.h"
+#include "think/orders.h"
 #include "think/production.h"
 #include "think/think.h"
-#include "think/orders.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ void QueueShortfall(u8 base, int count) {
   const int share[3] = {(count + 1) / 2, count / 3, 1};
   int queued = 0;
   for (int i = 0; i < 3 && queued < count - 1; ++i) {
-    for (int k = 0; k < share[i] && queued < count - 1; ++k, ++queued) QueueProductionCode(static_cast<u8>(base + order[i]));
+    for (int k = 0; k < share[i] && queued < count - 1; ++k, ++queued)
+      QueueProductionCode(static_cast<u8>(base + order[i]));
   }
   QueueProductionCode(static_cast<u8>(base + 3));
 }
@@ -112,12 +113,15 @@ TargetCell PickTargetRegion() {
       u16 bx, by, rx, ry;
       corner(best, bx, by);
       corner(r, rx, ry);
-      if (GetHexDistance(rx, ry, c.goalCapitalX, c.goalCapitalY) < GetHexDistance(bx, by, c.goalCapitalX, c.goalCapitalY)) {
+      if (GetHexDistance(rx, ry, c.goalCapitalX, c.goalCapitalY) <
+          GetHexDistance(bx, by, c.goalCapitalX, c.goalCapitalY)) {
         best = r;
       }
     }
   }
-  if (best >= 0) g_targets[n] = TargetCell{static_cast<u16>(best % 8 * REGION_SIZE + 4), static_cast<u16>(best / 8 * REGION_SIZE + 4)};
+  if (best >= 0)
+    g_targets[n] =
+        TargetCell{static_cast<u16>(best % 8 * REGION_SIZE + 4), static_cast<u16>(best / 8 * REGION_SIZE + 4)};
   return g_targets[n];
 }
 
@@ -155,7 +159,9 @@ int BuildProductionSiteList() {
     for (int k = 0; k < std::min<int>(s.capacity, SITE_STOCK_COUNT); ++k) free += s.stock[k] == NO_INDEX;
     if (free == 0) continue;
     const MoveGridCell* g = GridCell(s.x, s.y);
-    list[count++] = PlanSite{static_cast<u16>(i), static_cast<u16>(free), s.kinds,
+    list[count++] = PlanSite{static_cast<u16>(i),
+                             static_cast<u16>(free),
+                             s.kinds,
                              static_cast<u16>(g && g->total != MOVE_UNREACHED ? 1 : 0),
                              GetHexDistance(s.x, s.y, g_reference.x, g_reference.y),
                              GetHexDistance(s.x, s.y, c.goalCapitalX, c.goalCapitalY)};

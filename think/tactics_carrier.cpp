@@ -42,29 +42,39 @@ void ScoreHarbours(u16 a, u16 fromX, u16 fromY, u16 nation, u16 allowance) {
   const ThinkContext& c = GetThinkContext();
   SearchFrom(fromX, fromY, c.weapons[REFERENCE_MOVER], allowance, nation, 0, 1);
   for (int i = 0; i < MAP_CELLS; ++i) c.scratch[i] = static_cast<u8>(c.grid[i].mark);
-  SearchFromParty(CursorType(), a, 0, 0);
-  ClearScores();
+  SearchOwnMove(a);
   const PartyRecord& p = CursorParty();
   if (MoveGridCell* own = GridCell(p.x, p.y)) own->mark = MOVE_MARK_NONE;
   const u16 category = CursorType().category;
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      MoveGridCell& g = *GridCell(x, y);
-      const MapCell& cell = *ThinkCell(x, y);
-      if (g.mark != MOVE_MARK_REACH || c.scratch[y * MAP_SIZE + x] != MOVE_MARK_REACH) continue;
-      bool take = false;
-      if (cell.terrain == TERRAIN_SHOAL && cell.party == NO_INDEX && category == CATEGORY_LANDING_SHIP) {
-        take = true;
-      } else if (const SiteRecord* s = GetSite(cell.site); s && s->type != NO_INDEX) {
-        const bool shownAllied = cell.party == NO_INDEX || IsAllied(GetPartyNation(cell.party), c.nation);
-        take = shownAllied && IsAllied(s->owner, c.nation) && SiteHasFreePlace(*s) &&
-               ((cell.terrain == SITETYPE_AIRPORT && category == CATEGORY_TRANSPORT_PLANE) ||
-                (cell.terrain == SITETYPE_PORT &&
-                 (category == CATEGORY_TRANSPORT_SHIP || category == CATEGORY_LANDING_SHIP)));
-      }
-      if (take) g.score = ScoreByDistance(p.x, p.y, x, y);
+  ForEachCell([&](u16 x, u16 y, MoveGridCell& g, const MapCell& cell) {
+    if (g.mark != MOVE_MARK_REACH || c.scratch[y * MAP_SIZE + x] != MOVE_MARK_REACH) return;
+    bool take = false;
+    if (cell.terrain == TERRAIN_SHOAL && cell.party == NO_INDEX && category == CATEGORY_LANDING_SHIP) {
+      take = true;
+    } else if (const SiteRecord* s = GetSite(cell.site); s && s->type != NO_INDEX) {
+      const bool shownAllied = cell.party == NO_INDEX || IsAllied(GetPartyNation(cell.party), c.nation);
+      take = shownAllied && IsAllied(s->owner, c.nation) && SiteHasFreePlace(*s) &&
+             ((cell.terrain == SITETYPE_AIRPORT && category == CATEGORY_TRANSPORT_PLANE) ||
+              (cell.terrain == SITETYPE_PORT &&
+               (category == CATEGORY_TRANSPORT_SHIP || category == CATEGORY_LANDING_SHIP)));
     }
+    if (take) g.score = ScoreByDistance(p.x, p.y, x, y);
+  });
+}
+
+// The boarding bits that some own party with room, other than self, could take by any rule.
+u16 CarrierBoardingBits(u16 self) {
+  const PartyRecord* own = GetThinkUnits();
+  const u16 first = static_cast<u16>((GetThinkContext().nation - 1) * PARTIES_PER_NATION);
+  u16 bits = 0;
+  for (u16 i = 0; own && i < PARTIES_PER_NATION; ++i) {
+    const WeaponRecord* type = GetUnitType(own[i]);
+    if (!type || first + i == self || !HasRoom(own[i], *type)) continue;
+    if (type->thinkClass == CLASS_CARRIER) bits |= type->category == CATEGORY_CARRIER ? 0x1 : 0x10;
+    if (type->category == CATEGORY_LANDING_SHIP) bits |= 0x8;
+    bits |= StowedBoardingBit(*type, SITETYPE_PORT) | StowedBoardingBit(*type, SITETYPE_AIRPORT);
   }
+  return bits;
 }
 
 void StoreAtBest() {
@@ -106,33 +116,30 @@ int FindStowedCarrier(const SiteRecord& site, u16& party) {
 }
 
 void ScoreCarrierCells(u16 a) {
-  SearchFromParty(CursorType(), a, 0, 0);
-  ClearScores();
+  SearchOwnMove(a);
   const ThinkContext& c = GetThinkContext();
   const PartyRecord& p = CursorParty();
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      MoveGridCell& g = *GridCell(x, y);
-      const MapCell& cell = *ThinkCell(x, y);
-      if (g.mark != MOVE_MARK_REACH) continue;
-      u16 carrier = NO_INDEX;
-      if (cell.party < PARTY_COUNT && cell.party != c.party && GetPartyNation(cell.party) == c.nation &&
-          CanBoardCarrier(x, y)) {
-        carrier = cell.party;
-      } else if (const SiteRecord* s = GetSite(cell.site); s && cell.owner == c.nation) {
-        FindStowedCarrier(*s, carrier);
-      }
-      if (carrier == NO_INDEX) continue;
-      g.score = ScoreByDistance(p.x, p.y, x, y);
-      g.total = carrier;
+  ForEachCell([&](u16 x, u16 y, MoveGridCell& g, const MapCell& cell) {
+    if (g.mark != MOVE_MARK_REACH) return;
+    u16 carrier = NO_INDEX;
+    if (cell.party < PARTY_COUNT && cell.party != c.party && GetPartyNation(cell.party) == c.nation &&
+        CanBoardCarrier(x, y)) {
+      carrier = cell.party;
+    } else if (const SiteRecord* s = GetSite(cell.site); s && cell.owner == c.nation) {
+      FindStowedCarrier(*s, carrier);
     }
-  }
+    if (carrier == NO_INDEX) return;
+    g.score = ScoreByDistance(p.x, p.y, x, y);
+    g.total = carrier;
+  });
 }
 
 void ThinkCmdI() {
   const PartyRecord& p = CursorParty();
   const WeaponRecord& w = CursorType();
   if ((p.status & PARTYST_ABOARD) || !(w.carrierKinds & BOARDING_ANY)) return;
+  // Without a carrier with room that takes the party no cell can be scored: the search is spared.
+  if (!(w.carrierKinds & CarrierBoardingBits(GetThinkContext().party))) return;
   ScoreCarrierCells(GetMovePower(p, w));
   u16 x = 0, y = 0;
   if (SelBestCell(MOVE_MARK_REACH, 1, x, y)) PutLoadOrder(1, x, y, GridCell(x, y)->total);

@@ -60,7 +60,8 @@ bool CarrierHasRoom(const PartyRecord& carrier, const WeaponRecord& type) {
 bool TakesAircraft(u16 carrierIndex, bool inPort) {
   const PartyRecord* carrier = GetUnit(carrierIndex);
   const WeaponRecord* type = carrier ? GetUnitType(*carrier) : nullptr;
-  if (!type || GetPartyNation(carrierIndex) != GetThinkContext().nation || type->thinkClass != CLASS_CARRIER) return false;
+  if (!type || GetPartyNation(carrierIndex) != GetThinkContext().nation) return false;
+  if (type->thinkClass != CLASS_CARRIER) return false;
   if (!CarrierHasRoom(*carrier, *type)) return false;
   const u16 boarding = CursorType().carrierKinds;
   if (type->category == CATEGORY_CARRIER) return boarding & 0x1;
@@ -139,15 +140,11 @@ int MarkSupplyPartyGoal(u16 x, u16 y) {
 }
 
 void MarkSupplyGoals(u16 a, int need) {
-  SearchFromParty(CursorType(), a, 0, 0);
-  ClearScores();
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      const MapCell& cell = *ThinkCell(x, y);
-      if (cell.site == NO_INDEX && cell.party == NO_INDEX) continue;
-      if (!MarkCarrierGoal(x, y) && !MarkSiteSupplyGoal(x, y, need)) MarkSupplyPartyGoal(x, y);
-    }
-  }
+  SearchOwnMove(a);
+  ForEachCell([&](u16 x, u16 y, MoveGridCell&, const MapCell& cell) {
+    if (cell.site == NO_INDEX && cell.party == NO_INDEX) return;
+    if (!MarkCarrierGoal(x, y) && !MarkSiteSupplyGoal(x, y, need)) MarkSupplyPartyGoal(x, y);
+  });
 }
 
 void ThinkCmdC() {
@@ -184,23 +181,19 @@ void ThinkCmdC() {
 }
 
 void ScoreSupplyNeighbourhood(u16 a) {
-  SearchFromParty(CursorType(), a, 0, 0);
-  ClearScores();
+  SearchOwnMove(a);
   const u16 own = GetThinkContext().nation;
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      MoveGridCell& g = *GridCell(x, y);
-      if (g.mark != MOVE_MARK_REACH || ThinkCell(x, y)->party != NO_INDEX) continue;
-      u16 count = 0;
-      for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
-        u16 nx, ny;
-        GetHexNeighbour(x, y, d, nx, ny);
-        const MapCell* n = ThinkCell(nx, ny);
-        count += n && n->party < PARTY_COUNT && GetPartyNation(n->party) == own;
-      }
-      g.score = count;
+  ForEachCell([&](u16 x, u16 y, MoveGridCell& g, const MapCell& cell) {
+    if (g.mark != MOVE_MARK_REACH || cell.party != NO_INDEX) return;
+    u16 count = 0;
+    for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+      u16 nx, ny;
+      GetHexNeighbour(x, y, d, nx, ny);
+      const MapCell* n = ThinkCell(nx, ny);
+      count += n && n->party < PARTY_COUNT && GetPartyNation(n->party) == own;
     }
-  }
+    g.score = count;
+  });
 }
 
 void ThinkCmdD() {
@@ -234,20 +227,14 @@ void ThinkCmdD() {
 }
 
 void ScoreRefillSites(u16 a) {
-  SearchFromParty(CursorType(), a, 0, 0);
-  ClearScores();
+  SearchOwnMove(a);
   const u16 own = GetThinkContext().nation;
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      MoveGridCell& g = *GridCell(x, y);
-      const MapCell& cell = *ThinkCell(x, y);
-      const SiteRecord* s = GetSite(cell.site);
-      if (g.mark != MOVE_MARK_REACH || !s || s->type == NO_INDEX || cell.owner != own) continue;
-      if (!PartyShownIsAllied(cell) || !(s->flags & 0x2) || !SiteHasFreePlace(*s) || s->durability == 0) continue;
-      if (!SiteHoldsDomain(*s, CursorType().domain)) continue;
-      Score(g, x, y);
-    }
-  }
+  ForEachCell([&](u16 x, u16 y, MoveGridCell& g, const MapCell& cell) {
+    const SiteRecord* s = GetSite(cell.site);
+    if (g.mark != MOVE_MARK_REACH || !s || s->type == NO_INDEX || cell.owner != own) return;
+    if (!PartyShownIsAllied(cell) || !(s->flags & 0x2) || !SiteHasFreePlace(*s) || s->durability == 0) return;
+    if (SiteHoldsDomain(*s, CursorType().domain)) Score(g, x, y);
+  });
 }
 
 void ThinkCmdV() {

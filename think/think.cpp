@@ -238,8 +238,8 @@ int IsNotAlly(unsigned nation) { return nation != g_context.nation && !IsAllied(
 int CountNationUnits(unsigned nation) {
   const PartyRecord* p = GetNationUnits(nation);
   if (!p) return 0;
-  return static_cast<int>(std::count_if(p, p + PARTIES_PER_NATION,
-                                        [](const PartyRecord& r) { return r.weapon < WEAPON_COUNT; }));
+  return static_cast<int>(
+      std::count_if(p, p + PARTIES_PER_NATION, [](const PartyRecord& r) { return r.weapon < WEAPON_COUNT; }));
 }
 
 int CountThinkUnits() { return CountNationUnits(g_context.nation); }

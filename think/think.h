@@ -11,7 +11,7 @@ inline constexpr std::size_t THINK_COMMANDS_AT = 768;
 inline constexpr int THINK_COMMAND_COUNT = 64;
 inline constexpr std::size_t THINK_SCRATCH_AT = 8192;  // in the work buffer
 inline constexpr std::size_t THINK_SCRATCH_SIZE = MAP_CELLS;
-inline constexpr u16 REFERENCE_MOVER = 67;             // the unit type whose moves measure the land
+inline constexpr u16 REFERENCE_MOVER = 67;  // the unit type whose moves measure the land
 inline constexpr int HOME_THREAT_RANGE = 8;
 inline constexpr int OUTER_THREAT_RANGE = 16;
 
@@ -80,8 +80,8 @@ int CountNationUnits(unsigned nation);
 int CountThinkUnits();
 PartyRecord* GetNationUnits(unsigned nation);
 PartyRecord* GetThinkUnits();
-PartyRecord* GetUnit(u16 party);     // null outside the table
-SiteRecord* GetSite(u16 site);       // null outside the table
+PartyRecord* GetUnit(u16 party);                            // null outside the table
+SiteRecord* GetSite(u16 site);                              // null outside the table
 const WeaponRecord* GetUnitType(const PartyRecord& party);  // null without a unit type
 u16 GetMovePower(const PartyRecord& party, const WeaponRecord& weapon);
 void GetHexNeighbour(u16 x, u16 y, unsigned direction, u16& nx, u16& ny);

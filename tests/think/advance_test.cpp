@@ -51,20 +51,14 @@ TEST_F(Advance, LettersHeadForTheirGoal) {
     GetNationTable()[0].victory = VICTORY_CAPITALS;
     PlaceSite(0, SITETYPE_CAPITAL, 2, 50, 20);
     switch (c.set) {
-      case VICTORY_SITE:
-        PlaceSite(1, SITETYPE_MEDIUM_CITY, 2, 20, 30).victoryMark = 1;
-        break;
-      case DESTROYED_CAPITAL:
-        PlaceSite(1, SITETYPE_CAPITAL, 2, 20, 30).durability = 0;
-        break;
+      case VICTORY_SITE: PlaceSite(1, SITETYPE_MEDIUM_CITY, 2, 20, 30).victoryMark = 1; break;
+      case DESTROYED_CAPITAL: PlaceSite(1, SITETYPE_CAPITAL, 2, 20, 30).durability = 0; break;
       case HOME_THREAT:
         x = 10, y = 20;
         Unit(200, TANK, 14, 20);
         GetNationTable()[0].victory = 0;  // a victory target would come before the capital
         break;
-      case ON_GOAL:
-        x = 50, y = 20;
-        break;
+      case ON_GOAL: x = 50, y = 20; break;
       case NO_GOAL_NATION:
         GetNationTable()[0].alliance = 0x3;
         SetNation(2, NATION_CTRL_HUMAN, 0x3);
@@ -79,8 +73,7 @@ TEST_F(Advance, LettersHeadForTheirGoal) {
         GetGameState()->cellY = 28;
         party = 1600;
         break;
-      default:
-        break;
+      default: break;
     }
     PartyRecord& p = Unit(party, c.type, x, y);
     if (c.set == CIVIL) p.strength = 3;

@@ -75,7 +75,8 @@ TEST_F(Attack, LettersActOrNot) {
     if (c.moveFirst && c.action == ORDER_BATTLE) {
       EXPECT_EQ(GetHexDistance(got[0].destX, got[0].destY, c.enemyX, c.enemyY), 1) << c.name;
     } else if (c.moveFirst) {
-      EXPECT_LT(GetHexDistance(got[0].destX, got[0].destY, c.enemyX, c.enemyY), GetHexDistance(10, 20, c.enemyX, c.enemyY))
+      EXPECT_LT(GetHexDistance(got[0].destX, got[0].destY, c.enemyX, c.enemyY),
+                GetHexDistance(10, 20, c.enemyX, c.enemyY))
           << c.name;
     }
   }

@@ -18,8 +18,17 @@ class Capture : public ThinkTest {
 };
 
 TEST_F(Capture, LettersTakeAndMendSites) {
-  enum Set { ENEMY_CITY, DEFENDED_CITY, ENEMY_BRIDGE, DESTROYED_BRIDGE, OWN_RUIN, FAR_RUIN, FAR_CITY, ON_CITY,
-             ON_OWN_CITY };
+  enum Set {
+    ENEMY_CITY,
+    DEFENDED_CITY,
+    ENEMY_BRIDGE,
+    DESTROYED_BRIDGE,
+    OWN_RUIN,
+    FAR_RUIN,
+    FAR_CITY,
+    ON_CITY,
+    ON_OWN_CITY
+  };
   struct Case {
     const char* name;
     ThinkHandler letter;

@@ -42,8 +42,16 @@ class Carriers : public ThinkTest {
 };
 
 TEST_F(Carriers, BoardCarriersAndBringTransportsIn) {
-  enum Set { CARRIER_AT_SEA, CARRIER_IN_PORT_CELL, CARRIER_STOWED, HOME_PORT, HOME_SHOAL, NO_PORT, LANDING_PORT,
-             LANDING_AIRPORT };
+  enum Set {
+    CARRIER_AT_SEA,
+    CARRIER_IN_PORT_CELL,
+    CARRIER_STOWED,
+    HOME_PORT,
+    HOME_SHOAL,
+    NO_PORT,
+    LANDING_PORT,
+    LANDING_AIRPORT
+  };
   struct Case {
     const char* name;
     ThinkHandler letter;

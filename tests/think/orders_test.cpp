@@ -86,10 +86,10 @@ TEST_F(Orders, Containment) {
     u16 status, carrierStatus;
     u16 kind, slot;
   };
-  for (const Case c : {Case{"on the map", 0, 0, ORDER_ON_MAP, NO_INDEX},
-                       Case{"aboard", PARTYST_ABOARD, 0, ORDER_ABOARD, 2},
-                       Case{"stowed", PARTYST_HANGAR, 0, ORDER_STOWED, 1},
-                       Case{"aboard a stowed carrier", PARTYST_ABOARD, PARTYST_STOWED, ORDER_ABOARD_STOWED, 2}}) {
+  for (const Case c :
+       {Case{"on the map", 0, 0, ORDER_ON_MAP, NO_INDEX}, Case{"aboard", PARTYST_ABOARD, 0, ORDER_ABOARD, 2},
+        Case{"stowed", PARTYST_HANGAR, 0, ORDER_STOWED, 1},
+        Case{"aboard a stowed carrier", PARTYST_ABOARD, PARTYST_STOWED, ORDER_ABOARD_STOWED, 2}}) {
     PartyRecord& carrier = Unit(10, CARRIER, 20, 20);
     carrier.cargo[2] = 3;
     carrier.status = c.carrierStatus;
@@ -126,8 +126,7 @@ TEST_F(Approach, MovesAlongThePathOrNowhere) {
     int orders;  // 0 or 1
     u16 x, y;    // the cell moved to
   };
-  for (const Case c : {Case{"reachable this turn", 60, 7, 5, false, 0, 0, 0},
-                       Case{"no fuel", 0, 30, 5, false, 0, 0, 0},
+  for (const Case c : {Case{"reachable this turn", 60, 7, 5, false, 0, 0, 0}, Case{"no fuel", 0, 30, 5, false, 0, 0, 0},
                        Case{"far along the path", 60, 30, 5, false, 1, 8, 5},
                        Case{"unreachable: the nearest free cell", 60, 30, 5, true, 1, 8, 5}}) {
     ClearWorld();
@@ -165,12 +164,11 @@ TEST_F(Approach, NeedOfSupply) {
     u16 type, fuel, ammo, strength;
     int need;
   };
-  for (const Case c : {Case{"aircraft above 60 %", FIGHTER, 60, 5, 10, 0}, Case{"aircraft below 60 %", FIGHTER, 59, 5, 10, 1},
-                       Case{"ground above 50 %", TRUCK, 50, 5, 10, 0},
-                       Case{"out of ammunition", FIGHTER, 100, 0, 10, 1},
-                       Case{"supply truck without stock", TRUCK, 100, 0, 10, 1},
-                       Case{"strength 5 whatever the fuel", FIGHTER, 10, 5, 5, 2},
-                       Case{"strength 6", FIGHTER, 100, 5, 6, 0}}) {
+  for (const Case c :
+       {Case{"aircraft above 60 %", FIGHTER, 60, 5, 10, 0}, Case{"aircraft below 60 %", FIGHTER, 59, 5, 10, 1},
+        Case{"ground above 50 %", TRUCK, 50, 5, 10, 0}, Case{"out of ammunition", FIGHTER, 100, 0, 10, 1},
+        Case{"supply truck without stock", TRUCK, 100, 0, 10, 1},
+        Case{"strength 5 whatever the fuel", FIGHTER, 10, 5, 5, 2}, Case{"strength 6", FIGHTER, 100, 5, 6, 0}}) {
     PartyRecord& p = Unit(0, c.type, 5, 5);
     p.fuel = c.fuel;
     p.strength = c.strength;

@@ -1,10 +1,11 @@
+#include "think/production.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fixtures/small_world.h"
 #include "model/files.h"
-#include "think/production.h"
 #include "think_fixture.h"
 
 namespace {
@@ -71,13 +72,11 @@ TEST_F(Production, ProfileByTurnAndFreeSites) {
     bool capitalFree, port, airport, destroyedPort;
     int profile;
   };
-  for (const Case c : {Case{"early turn", 5, false, false, false, false, 0},
-                       Case{"a free city", 6, true, false, false, false, 1},
-                       Case{"a free airport", 6, false, false, true, false, 2},
-                       Case{"a free port", 7, true, true, false, false, 3},
-                       Case{"both", 9, false, true, true, false, 4},
-                       Case{"a destroyed port", 9, false, false, false, true, 5},
-                       Case{"nothing free", 9, false, false, false, false, 5}}) {
+  for (const Case c :
+       {Case{"early turn", 5, false, false, false, false, 0}, Case{"a free city", 6, true, false, false, false, 1},
+        Case{"a free airport", 6, false, false, true, false, 2}, Case{"a free port", 7, true, true, false, false, 3},
+        Case{"both", 9, false, true, true, false, 4}, Case{"a destroyed port", 9, false, false, false, true, 5},
+        Case{"nothing free", 9, false, false, false, false, 5}}) {
     Profiles({});
     GetGameState()->turn = c.turn;
     if (!c.capitalFree) Fill(0);
@@ -102,8 +101,8 @@ TEST_F(Production, SitesAndThePurchaseBit) {
   Profiles({{CAT_FIGHTER}, {CAT_SHIP}, {CAT_TANK}, {CAT_GUN}}, 3);
   GetGameState()->turn = 6;
   WeaponRecord& person = Type(0, DOMAIN_GROUND, CAT_TANK, 10);  // before the tank in the table
-  person.production = PRODUCTION_PRODUCIBLE;  // a person may produce it, the computer not
-  GetWeaponTable()[GUN].countries = 1u << 4;  // not for this country
+  person.production = PRODUCTION_PRODUCIBLE;                    // a person may produce it, the computer not
+  GetWeaponTable()[GUN].countries = 1u << 4;                    // not for this country
   PlaceSite(1, SITETYPE_PORT, 1, 12, 12);
   PlaceSite(2, SITETYPE_AIRPORT, 1, 14, 12).durability = 0;  // destroyed: no aircraft
   PlaceSite(3, SITETYPE_AIRPORT, 1, 16, 12);
@@ -124,7 +123,8 @@ TEST_F(Production, SitesAndThePurchaseBit) {
 
 TEST_F(Production, StopsAtTwoHundredParties) {
   Profiles({{CAT_TANK}, {CAT_TANK}, {CAT_TANK}, {CAT_TANK}});
-  for (u16 i = 0; i < PARTIES_PER_NATION - 2; ++i) Unit(i, TANK, static_cast<u16>(i % 60), static_cast<u16>(20 + i / 60));
+  for (u16 i = 0; i < PARTIES_PER_NATION - 2; ++i)
+    Unit(i, TANK, static_cast<u16>(i % 60), static_cast<u16>(20 + i / 60));
   const u32 funds = GetNationTable()[0].funds;
   Run();
   EXPECT_EQ(CountThinkUnits(), PARTIES_PER_NATION);

@@ -1,8 +1,9 @@
+#include "think/region.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "think/region.h"
 #include "think_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class Region : public ThinkTest {
 };
 
 TEST_F(Region, SummaryAndTargetRegion) {
-  Unit(0, TANK, 9, 1).strength = 4;   // region 1
+  Unit(0, TANK, 9, 1).strength = 4;  // region 1
   Unit(1, FIGHTER, 10, 2);           // region 1
   Unit(2, TANK, 1, 17);              // region 16
   Unit(3, TANK, 2, 18);              // region 16
@@ -95,7 +96,8 @@ TEST_F(Region, StrongNation) {
   Capital(3, 50, 10);
   auto units = [](unsigned nation, int n) {
     for (int i = 0; i < PARTIES_PER_NATION; ++i) GetPartyTable()[(nation - 1) * 200 + i].weapon = NO_INDEX;
-    for (int i = 0; i < n; ++i) Unit(static_cast<u16>((nation - 1) * 200 + i), TANK, static_cast<u16>(i % 60), static_cast<u16>(30 + i / 60));
+    for (int i = 0; i < n; ++i)
+      Unit(static_cast<u16>((nation - 1) * 200 + i), TANK, static_cast<u16>(i % 60), static_cast<u16>(30 + i / 60));
   };
   struct Case {
     int own, second, third, strong;

@@ -28,8 +28,17 @@ class Supply : public ThinkTest {
 
 // Where a party short of supply is sent, and where a supply party goes.
 TEST_F(Supply, PartiesAreBroughtToTheirSupply) {
-  enum Set { OWN_CITY, FULL_CITY, CARRIER_AT_SEA, TRUCK_WITH_STOCK, TRUCK_EMPTY, WEAK_IN_REACH, WEAK_ALLY_CITY,
-             TRUCK_BESIDE_TANK, TRUCK_ALONE };
+  enum Set {
+    OWN_CITY,
+    FULL_CITY,
+    CARRIER_AT_SEA,
+    TRUCK_WITH_STOCK,
+    TRUCK_EMPTY,
+    WEAK_IN_REACH,
+    WEAK_ALLY_CITY,
+    TRUCK_BESIDE_TANK,
+    TRUCK_ALONE
+  };
   struct Case {
     const char* name;
     ThinkHandler letter;

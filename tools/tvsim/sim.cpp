@@ -67,9 +67,10 @@ std::string CheckInvariants() {
     const u32 funds = GetNationRecord(n)->funds;
     if (funds > MAX_WAR_FUNDS) return Broken("nation %u has war funds of %u", n, funds);
   }
+  const MapCell* cells = GetMapCells();
   for (u16 y = 0; y < MAP_SIZE; ++y) {
     for (u16 x = 0; x < MAP_SIZE; ++x) {
-      const u16 party = GetMapCell(x, y)->party;
+      const u16 party = cells[y * MAP_SIZE + x].party;
       if (party == NO_INDEX) continue;
       if (!IsLive(party) || GetPartyTable()[party].x != x || GetPartyTable()[party].y != y) {
         return Broken("cell %u names party %u, which is not there", y * MAP_SIZE + x, party);
@@ -118,18 +119,26 @@ std::uint64_t HashGameTables() {
 }
 
 HWND CreateSimFrame() {
-  WNDCLASS c = {};
-  c.lpfnWndProc = FrameProc;
-  c.lpszClassName = "TvsimFrame";
-  if (!RegisterClass(&c)) return nullptr;
+  // The class is registered once for every game of the process.
+  static const bool registered = [] {
+    WNDCLASS c = {};
+    c.lpfnWndProc = FrameProc;
+    c.lpszClassName = "TvsimFrame";
+    return RegisterClass(&c) != 0;
+  }();
+  if (!registered) return nullptr;
   return CreateWindow("TvsimFrame", "tvsim", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
 }
 
-// The main loop of the program, until the game is closed. 0, or 1 after a broken invariant.
 int RunSimLoop(SimHost& host) {
+  // The tables are checked after every message and whenever the computer's progress moves (a
+  // command of its script finished), besides every nation's turn start.
+  bool check = true;
+  i16 progress = -1;
   for (;;) {
     MSG m;
-    if (host.broken.empty()) host.broken = CheckInvariants();
+    if (check && host.broken.empty()) host.broken = CheckInvariants();
+    check = false;
     if (!host.broken.empty()) {
       std::fprintf(stderr, "tvsim: %s\n", host.broken.c_str());
       return 1;
@@ -138,12 +147,17 @@ int RunSimLoop(SimHost& host) {
       if (m.message == WM_QUIT) return 0;
       TranslateMessage(&m);
       DispatchMessage(&m);
+      check = true;
     } else if (!host.gameOpen) {
       return 0;
     } else if (IsInputBlocked()) {
-      host.SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
+      const i16 now = GetComputerPlayer().GoThink();
+      check = now != progress;
+      progress = now;
+      host.SetActingProgress(static_cast<u16>(now));
     } else if (PersonWaits()) {
       EndActionPhase();
+      check = true;
     } else {
       const GameStateRecord& g = *GetGameState();
       std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
@@ -152,4 +166,3 @@ int RunSimLoop(SimHost& host) {
     }
   }
 }
-
