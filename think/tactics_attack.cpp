@@ -110,6 +110,28 @@ bool NearestFreeNeighbour(u16 cx, u16 cy, u16& nx, u16& ny) {
   return best >= 0;
 }
 
+// Whether a party of an unallied nation stands within range of p. A target can only be scored
+// within the reach of the scan, so without one the scan is spared.
+bool EnemyWithin(const PartyRecord& p, int range) {
+  const u16 own = GetThinkContext().nation;
+  const PartyRecord* all = GetPartyTable();
+  for (u16 n = 1; n <= NATION_COUNT; ++n) {
+    if (IsAllied(own, n)) continue;
+    for (int i = (n - 1) * PARTIES_PER_NATION, end = i + PARTIES_PER_NATION; i < end; ++i) {
+      const PartyRecord& t = all[i];
+      if (t.weapon < WEAPON_COUNT && IsOnMap(t.x, t.y) && GetHexDistance(p.x, p.y, t.x, t.y) <= range) return true;
+    }
+  }
+  return false;
+}
+
+// The longest range of the party's slots.
+int MaxSlotRange(const WeaponRecord& w) {
+  int r = 0;
+  for (const WeaponSlot& s : w.slots) r = std::max<int>(r, s.range);
+  return r;
+}
+
 bool CanFight(const PartyRecord& p) { return GetWeaponCountTotal(GetThinkContext().party) > 0 && p.readiness > 0; }
 
 void FlyMissile() {
@@ -187,6 +209,7 @@ void ThinkCmdE() {
     const MapCell* cell = ThinkCell(p.x, p.y);
     if (!cell || cell->party != NO_INDEX || !IsUnitReady(p)) return;
   }
+  if (!EnemyWithin(p, MaxSlotRange(w))) return;
   MarkAttackCells(0, cmd.param1);
   u16 x = 0, y = 0;
   if (SelBestCell(MOVE_MARK_BORDER, 1, x, y)) PutBattleOrder(0, 0, 0, x, y);
@@ -203,6 +226,7 @@ void ThinkCmdF() {
   if (!missile && IsNeedSupply() != 0) return;
   if (!CanFight(p) || !IsUnitReady(p)) return;
   if (phase0 != missile) return;
+  if (!missile && !EnemyWithin(p, GetMovePower(p, w) + 1)) return;
   MarkAttackCellsInRange(GetMovePower(p, w), cmd.param1);
   MarkOwnCell();
   if (missile) {
@@ -265,6 +289,7 @@ void ThinkCmdGX() {
   const ThinkCommand& cmd = GetThinkContext().command;
   if (IsMissileInFlight(p) || w.thinkClass > 2 || p.strength < cmd.param2 || !CanFight(p) || !IsUnitReady(p)) return;
   const u16 r = static_cast<u16>(GetMovePower(p, w) * cmd.param3);
+  if (!EnemyWithin(p, r + 1)) return;
   MarkAttackCellsInRange(r, cmd.param1);
   MarkOwnCell();
   u16 tx = 0, ty = 0;
@@ -295,6 +320,7 @@ void ThinkCmdHW() {
     return;
   }
   const u16 extra = static_cast<u16>(GetMovePower(p, w) * cmd.param3);
+  if (!EnemyWithin(p, 16 + extra)) return;
   MarkAttackCells(extra, cmd.param1);
   u16 tx = 0, ty = 0;
   if (SelBestCell(MOVE_MARK_BORDER, 1, tx, ty)) ApproachCell(tx, ty);

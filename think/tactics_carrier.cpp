@@ -62,14 +62,17 @@ void ScoreHarbours(u16 a, u16 fromX, u16 fromY, u16 nation, u16 allowance) {
   });
 }
 
-// The boarding bits that some own party with room, other than self, could take by any rule.
-u16 CarrierBoardingBits(u16 self) {
+// The boarding bits that some own party with room within range of self, other than self, could
+// take by any rule.
+u16 CarrierBoardingBits(u16 self, int range) {
+  const PartyRecord& me = GetPartyTable()[self];
   const PartyRecord* own = GetThinkUnits();
   const u16 first = static_cast<u16>((GetThinkContext().nation - 1) * PARTIES_PER_NATION);
   u16 bits = 0;
   for (u16 i = 0; own && i < PARTIES_PER_NATION; ++i) {
     const WeaponRecord* type = GetUnitType(own[i]);
     if (!type || first + i == self || !HasRoom(own[i], *type)) continue;
+    if (GetHexDistance(me.x, me.y, own[i].x, own[i].y) > range) continue;
     if (type->thinkClass == CLASS_CARRIER) bits |= type->category == CATEGORY_CARRIER ? 0x1 : 0x10;
     if (type->category == CATEGORY_LANDING_SHIP) bits |= 0x8;
     bits |= StowedBoardingBit(*type, SITETYPE_PORT) | StowedBoardingBit(*type, SITETYPE_AIRPORT);
@@ -138,9 +141,11 @@ void ThinkCmdI() {
   const PartyRecord& p = CursorParty();
   const WeaponRecord& w = CursorType();
   if ((p.status & PARTYST_ABOARD) || !(w.carrierKinds & BOARDING_ANY)) return;
-  // Without a carrier with room that takes the party no cell can be scored: the search is spared.
-  if (!(w.carrierKinds & CarrierBoardingBits(GetThinkContext().party))) return;
-  ScoreCarrierCells(GetMovePower(p, w));
+  // Without a carrier with room in reach that takes the party no cell can be scored (a cell of
+  // the search lies at most its allowance away): the search is spared.
+  const u16 m = GetMovePower(p, w);
+  if (!(w.carrierKinds & CarrierBoardingBits(GetThinkContext().party, m))) return;
+  ScoreCarrierCells(m);
   u16 x = 0, y = 0;
   if (SelBestCell(MOVE_MARK_REACH, 1, x, y)) PutLoadOrder(1, x, y, GridCell(x, y)->total);
 }
