@@ -1,5 +1,6 @@
 #include "model/action_state.h"
 
+#include "model/command_availability.h"
 #include "model/hex.h"
 #include "model/tables.h"
 
@@ -26,7 +27,10 @@ void ResetActionState(int full) {
   s.startX = s.startY = s.destX = s.destY = s.endX = s.endY = NO_CELL;
   s.moveState = MOVE_STATE_IDLE;
   s.actionMode = ACTION_MODE_MOVE;
-  if (full) s.surrenderAnswer = 0;
+  if (full) {
+    s.surrenderAnswer = 0;
+    SetCandidateMarksShown(0);  // the command that showed them is over
+  }
 }
 
 void RepairCellPartyLinks() {

@@ -162,7 +162,7 @@ u16 PickDeviationCell(u16& x, u16& y) {
 int CanEncounterAttack(u16 a, u16 b) {
   if (!PartyOf(a) || !PartyOf(b) || IsAllied(GetPartyNation(a), GetPartyNation(b))) return 0;
   const u16 slot = PickBestWeaponSlot(a, b, ANY_RANGE);
-  return slot != NO_INDEX && !IsFireBackKind(GetWeaponKind(a, slot));
+  return slot != NO_INDEX && IsFireBackKind(GetWeaponKind(a, slot));
 }
 
 void ApplyAttackLosses(u16 party, int ownRank, int enemyRank, const AttackResult& own, const AttackResult& enemyResult,

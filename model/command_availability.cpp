@@ -88,6 +88,23 @@ int AboardDepth(const PartyRecord& p) {
   return c && (c->status & PARTYST_ABOARD) ? 2 : 1;
 }
 
+// Every party of another nation on a cell whose layer of its domain the current nation's side
+// sees, row by row, offered to test; 1 when any answered 1 (each is offered).
+int OfferVisibleEnemies(u16 party, int (*test)(u16, u16)) {
+  const u16 nation = GetPartyNation(party);
+  const u16 current = GetGameState()->nation;
+  int any = 0;
+  for (u16 y = 0; y < MAP_SIZE; ++y) {
+    for (u16 x = 0; x < MAP_SIZE; ++x) {
+      const u16 target = GetMapCell(x, y)->party;
+      const PartyRecord* t = PartyOf(target);
+      if (!t || GetPartyNation(target) == nation) continue;
+      if (IsCellVisibleToNation(x, y, current, Layer(TypeOf(*t)))) any |= test(party, target);
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 void SetCandidateMarksShown(int on) { g_marksShown = on ? 1 : 0; }
@@ -173,23 +190,7 @@ int CanAttackTarget(u16 party, u16 target) {
   return 1;
 }
 
-int CanAttackAnything(u16 party) {
-  const PartyRecord* p = PartyOf(party);
-  if (!p) return 0;
-  const u16 nation = GetPartyNation(party);
-  const u16 current = GetGameState()->nation;
-  int any = 0;
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      const u16 target = GetMapCell(x, y)->party;
-      const PartyRecord* t = PartyOf(target);
-      if (!t || GetPartyNation(target) == nation) continue;
-      if (!IsCellVisibleToNation(x, y, current, Layer(TypeOf(*t)))) continue;
-      any |= CanAttackTarget(party, target);
-    }
-  }
-  return any;
-}
+int CanAttackAnything(u16 party) { return PartyOf(party) ? OfferVisibleEnemies(party, CanAttackTarget) : 0; }
 
 int MarkFireTargetsOf(u16 party, u16 target) {
   const PartyRecord* p = PartyOf(party);
@@ -233,18 +234,7 @@ int CanFireAtSite(u16 party, u16 site) {
 int ScanFireTargets(u16 party) {
   const PartyRecord* p = PartyOf(party);
   if (!p) return 0;
-  const u16 nation = GetPartyNation(party);
-  const u16 current = GetGameState()->nation;
-  int any = 0;
-  for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) {
-      const u16 target = GetMapCell(x, y)->party;
-      const PartyRecord* t = PartyOf(target);
-      if (!t || GetPartyNation(target) == nation) continue;
-      if (!IsCellVisibleToNation(x, y, current, Layer(TypeOf(*t)))) continue;
-      any |= MarkFireTargetsOf(party, target);
-    }
-  }
+  int any = OfferVisibleEnemies(party, MarkFireTargetsOf);
   for (u16 y = 0; y < MAP_SIZE; ++y) {
     for (u16 x = 0; x < MAP_SIZE; ++x) {
       const u16 site = GetMapCell(x, y)->site;

@@ -209,6 +209,39 @@ int PressRearm() {
   return 1;
 }
 
+// Merging and taking aboard end the move when they succeed; otherwise the party may go on.
+int EndTargetCommand(int done) {
+  ActionState& a = State();
+  ClearMapMarks();
+  if (!done) {
+    a.actionMode = ACTION_MODE_MOVE;
+    GetGameHost().SetCommandWindowVisible(1);
+    return 0;
+  }
+  a.endX = a.destX;
+  a.endY = a.destY;
+  FinishPartyMove();
+  GetGameHost().SyncEndOfAction();
+  ResetActionState(1);
+  GetGameHost().RedrawMap();
+  return 1;
+}
+
+// The first free entry among the carrier's capacity takes the party.
+bool AddToCargo(PartyRecord& carrier, u16 carrierIndex, PartyRecord& party, u16 partyIndex) {
+  const u16 capacity = CargoCapacity(carrier);
+  for (int i = 0; i < capacity; ++i) {
+    if (carrier.cargo[i] != NO_INDEX) continue;
+    carrier.cargo[i] = partyIndex;
+    carrier.cargoCount = static_cast<u16>(carrier.cargoCount + 1);
+    carrier.status |= PARTYST_CARRYING;
+    party.carrier = carrierIndex;
+    party.status |= PARTYST_ABOARD;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void SetChosenTarget(u16 slot) { g_chosenSlot = slot; }
@@ -241,7 +274,11 @@ void SetCommandButtons() {
   set(CMDBTN_REPAIR, free && CanRepair(party, info.site));
   set(CMDBTN_DESTROY, free && CanBomb(party, info.site, info.x, info.y));
   set(CMDBTN_FIRE, free && CanFire(party));
+  // While another command waits for its target, its marks alone are shown.
+  const int shown = GetCandidateMarksShown();
+  if (a.actionMode != ACTION_MODE_MOVE && a.actionMode != ACTION_MODE_ACCOMMODATE) SetCandidateMarksShown(0);
   set(CMDBTN_ACCOMMODATE, CanAccommodate(party));
+  SetCandidateMarksShown(shown);
 }
 
 u16 GetCommandButtonState(u16 id) {
@@ -405,23 +442,7 @@ int LaunchMissileParty(u16 launcher, u16 targetX, u16 targetY, u16 target, u16 s
   return 1;
 }
 
-int ExecMergeCommand() {
-  ActionState& a = State();
-  if (!MergeIntoTarget()) {
-    ClearMapMarks();
-    a.actionMode = ACTION_MODE_MOVE;
-    GetGameHost().SetCommandWindowVisible(1);
-    return 0;
-  }
-  a.endX = a.destX;
-  a.endY = a.destY;
-  FinishPartyMove();
-  ClearMapMarks();
-  GetGameHost().SyncEndOfAction();
-  ResetActionState(1);
-  GetGameHost().RedrawMap();
-  return 1;
-}
+int ExecMergeCommand() { return EndTargetCommand(MergeIntoTarget()); }
 
 int MergeIntoTarget() {
   const ActionState& a = State();
@@ -473,23 +494,7 @@ void MergeParties(u16 source, u16 target) {
   PlacePartiesOnCells();
 }
 
-int ExecTakeAboard() {
-  ActionState& a = State();
-  if (!TakeTargetAboard()) {
-    ClearMapMarks();
-    a.actionMode = ACTION_MODE_MOVE;
-    GetGameHost().SetCommandWindowVisible(1);
-    return 0;
-  }
-  a.endX = a.destX;
-  a.endY = a.destY;
-  FinishPartyMove();
-  ClearMapMarks();
-  GetGameHost().SyncEndOfAction();
-  ResetActionState(1);
-  GetGameHost().RedrawMap();
-  return 1;
-}
+int ExecTakeAboard() { return EndTargetCommand(TakeTargetAboard()); }
 
 int TakeTargetAboard() {
   const ActionState& a = State();
@@ -497,18 +502,9 @@ int TakeTargetAboard() {
   PartyRecord* c = PartyOf(carrier);
   PartyRecord* q = PartyOf(passenger);
   if (!c || !q || carrier == passenger) return 0;
-  const u16 capacity = CargoCapacity(*c);
-  for (int i = 0; i < capacity; ++i) {
-    if (c->cargo[i] != NO_INDEX) continue;
-    c->cargo[i] = passenger;
-    c->cargoCount = static_cast<u16>(c->cargoCount + 1);
-    c->status |= PARTYST_CARRYING;
-    q->carrier = carrier;
-    q->status |= PARTYST_ABOARD;
-    if (IsOnMap(q->x, q->y) && GetMapCell(q->x, q->y)->party == passenger) GetMapCell(q->x, q->y)->party = NO_INDEX;
-    return 1;
-  }
-  return 0;
+  if (!AddToCargo(*c, carrier, *q, passenger)) return 0;
+  if (IsOnMap(q->x, q->y) && GetMapCell(q->x, q->y)->party == passenger) GetMapCell(q->x, q->y)->party = NO_INDEX;
+  return 1;
 }
 
 int BoardCarrier(u16 carrier) {
@@ -516,17 +512,7 @@ int BoardCarrier(u16 carrier) {
   PartyRecord* p = PartyOf(party);
   PartyRecord* c = PartyOf(carrier);
   if (!p || !c || party == carrier) return 0;
-  const u16 capacity = CargoCapacity(*c);
-  for (int i = 0; i < capacity; ++i) {
-    if (c->cargo[i] != NO_INDEX) continue;
-    c->cargo[i] = party;
-    c->cargoCount = static_cast<u16>(c->cargoCount + 1);
-    c->status |= PARTYST_CARRYING;
-    p->carrier = carrier;
-    p->status |= PARTYST_ABOARD;
-    return 1;
-  }
-  return 0;
+  return AddToCargo(*c, carrier, *p, party) ? 1 : 0;
 }
 
 void MoveCarriedParties(u16 carrier) {

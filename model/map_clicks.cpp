@@ -45,27 +45,22 @@ void EndMoveCommon(bool forAttack) {
   PartyRecord* p = PartyOf(party);
   if (!p) return;
   GameHost& host = GetGameHost();
+  const bool missile = (p->flags & PARTYFL_AUTO) != 0;
   if (p->status & PARTYST_FIELDED) {
     ReturnSiteWeaponParty(party);
-  } else if (p->flags & PARTYFL_AUTO) {
-    if (forAttack) {
-      if (IsMissileFlightOver(party)) ClearPartyRecord(party);
-    } else {
-      host.StopMoveSound();
-      RevealAlongPath(p->weapon, p->mode, a.startX, a.startY, GetPathSteps(), w.pathLength, a.endX, a.endY);
-      p->status = static_cast<u16>((p->status | PARTYST_ACTED) & ~PARTYST_MOVING);
-      p->x = a.endX;
-      p->y = a.endY;
-      if (IsMissileFlightOver(party)) ClearPartyRecord(party);
-      PlacePartiesOnCells();
-    }
+  } else if (missile && forAttack) {
+    if (IsMissileFlightOver(party)) ClearPartyRecord(party);
   } else {
     host.StopMoveSound();
     RevealAlongPath(p->weapon, p->mode, a.startX, a.startY, GetPathSteps(), w.pathLength, a.endX, a.endY);
     p->status = static_cast<u16>((p->status | PARTYST_ACTED) & ~PARTYST_MOVING);
     p->x = a.endX;
     p->y = a.endY;
-    MoveCarriedParties(party);
+    if (!missile) {
+      MoveCarriedParties(party);
+    } else if (IsMissileFlightOver(party)) {
+      ClearPartyRecord(party);
+    }
     PlacePartiesOnCells();
   }
   if (IsOnMap(a.startX, a.startY) && GetMapCell(a.startX, a.startY)->party == party) {
@@ -98,14 +93,16 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   host.SetCommandWindowVisible(0);
   const u16 selected = a.selectedParty;
   const bool fielded = PartyOf(selected) && (GetPartyTable()[selected].status & PARTYST_FIELDED);
+  const u16 startX = a.startX, startY = a.startY;
   int ran = 0;
   if (mode == ACTION_MODE_ATTACK || mode == ACTION_MODE_FIRE) {
     host.ShowToolWindows(0);
     ran = mode == ACTION_MODE_ATTACK ? ExecAttackCommand() : ExecFireCommand();
     host.ShowToolWindows(1);
     if (!ran) host.SetCommandWindowVisible(1);
-    if (ran && confirm && fielded && IsOnMap(a.startX, a.startY)) {
-      // The site weapon party has gone back: its cell is as it was.
+    // A site weapon party has gone back into its site: the cell names whom it named before.
+    if (ran && confirm && fielded && IsOnMap(startX, startY)) {
+      GetMapCell(startX, startY)->party = GetSavedCell(0)->party;
     }
   } else if (mode == ACTION_MODE_MERGE) {
     ran = ExecMergeCommand();
@@ -125,10 +122,11 @@ int RunBombClick(u16 x, u16 y) {
   a.actionMode = ACTION_MODE_BOMB;
   a.endX = a.destX;
   a.endY = a.destY;
-  a.targetX = x;
-  a.targetY = y;
   host.SetCommandWindowVisible(0);
   EndPartyMove();
+  // Ending the move points the target at the destination; the bombs fall on the clicked cell.
+  a.targetX = x;
+  a.targetY = y;
   DestroySite();
   if (IsGameOver()) {
     ResetActionState(1);
@@ -463,7 +461,6 @@ int MapClickDispatcher(u16 x, u16 y, u16 chosen) {
       const int fielded = site < SITE_COUNT ? CreateSiteWeaponParty(x, y, NO_INDEX, site) : -1;
       if (fielded >= 0) party = static_cast<u16>(fielded);
     }
-    if (a.moveState != MOVE_STATE_IDLE && a.selectedParty != NO_INDEX && party == NO_INDEX) party = NO_INDEX;
     RefreshAllToolWindows();
   }
   if (a.moveState == MOVE_STATE_IDLE) {
