@@ -88,6 +88,18 @@ TEST_F(Production, ProfileByTurnAndFreeSites) {
   }
 }
 
+// A capacity read from a file beyond the stow list counts only the list's places.
+TEST_F(Production, CapacityBeyondTheListIsClamped) {
+  GetGameState()->turn = 8;
+  SiteRecord& capital = GetSiteTable()[0];
+  capital.capacity = 200;
+  for (u16& s : capital.stock) s = 1700;
+  Start();
+  EXPECT_EQ(SelProductionProfile(), PROFILE_NONE);
+  u16 weapon = 0, site = 0;
+  EXPECT_EQ(FindProducibleWeapon(CAT_TANK, weapon, site), 0);
+}
+
 TEST_F(Production, OddSweepsTryTheAlternativesReversed) {
   Profiles({{CAT_TANK, CAT_GUN, NONE}});
   GetNationTable()[0].funds = 500 + 300;  // one tank and one gun
