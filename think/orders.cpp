@@ -186,12 +186,13 @@ int SelBestCell(u16 mark, int wantMaximum, u16& x, u16& y) {
 
 void ClearAlliedMarks(int alliesOnly) {
   const u16 own = GetThinkContext().nation;
+  MoveGridCell* grid = GetThinkContext().grid;
   for (u16 n = 1; n <= NATION_COUNT; ++n) {
     if (alliesOnly && !IsAllied(own, n)) continue;
     const PartyRecord* p = GetPartyTable() + (n - 1) * PARTIES_PER_NATION;
     for (int i = 0; i < PARTIES_PER_NATION; ++i) {
-      if (p[i].weapon >= WEAPON_COUNT || !IsUnitFree(p[i])) continue;
-      if (MoveGridCell* g = GridCell(p[i].x, p[i].y)) g->mark = MOVE_MARK_NONE;
+      if (p[i].weapon >= WEAPON_COUNT || !IsUnitFree(p[i]) || !IsOnMap(p[i].x, p[i].y)) continue;
+      grid[p[i].y * MAP_SIZE + p[i].x].mark = MOVE_MARK_NONE;
     }
   }
 }

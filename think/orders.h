@@ -51,8 +51,10 @@ void SearchOwnMove(u16 allowance);
 // f(x, y, grid cell, map cell) for every cell of the map, rows outer.
 template <class F>
 void ForEachCell(F f) {
+  MoveGridCell* grid = GetThinkContext().grid;
+  const MapCell* cells = ThinkCell(0, 0);
   for (u16 y = 0; y < MAP_SIZE; ++y) {
-    for (u16 x = 0; x < MAP_SIZE; ++x) f(x, y, *GridCell(x, y), *ThinkCell(x, y));
+    for (u16 x = 0; x < MAP_SIZE; ++x) f(x, y, grid[y * MAP_SIZE + x], cells[y * MAP_SIZE + x]);
   }
 }
 // A search from any cell, for a nation.
