@@ -148,6 +148,17 @@ TEST_F(Attack, MissileFlight) {
       EXPECT_EQ(got[0].destY, c.destY) << c.name;
     }
   }
+  // A missile aimed at a site destroys it from a free neighbour.
+  GetPartyTable()[MISSILE].transportMark = NO_INDEX;
+  GetPartyTable()[MISSILE].targetX = 13;
+  GetPartyTable()[MISSILE].targetY = 24;
+  const std::vector<OrderRecord> site = Run(ThinkCmdF, 0, 0, 0, MISSILE);
+  ASSERT_EQ(site.size(), 1u);
+  EXPECT_EQ(site[0].action, ORDER_DESTROY);
+  EXPECT_EQ(site[0].targetX, 13);
+  EXPECT_EQ(GetHexDistance(site[0].destX, site[0].destY, 13, 24), 1);
+  EXPECT_EQ(site[0].weaponSlot, 0);
+
   // Outside phase 0 a missile does nothing, and in phase 0 nothing else acts.
   SetPhase0Flag(0);
   EXPECT_TRUE(Run(ThinkCmdF, 0, 0, 0, MISSILE).empty());
