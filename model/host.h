@@ -142,6 +142,8 @@ class GameHost {
   virtual void SyncEndOfAction() = 0;
   // A network host tells the peers of an order its computer player carried out.
   virtual void SendUnitAction(const OrderRecord& order) = 0;
+  // A network host tells the peers that the phase changed (the nation, phase and turn now).
+  virtual void SendPhaseChange(u16 nation, u16 phase, u16 turn) = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -200,6 +202,7 @@ class ConsoleGameHost : public GameHost {
   int IsOptionOn(int) override { return 0; }  // no battle display without a window
   void SyncEndOfAction() override {}
   void SendUnitAction(const OrderRecord&) override {}
+  void SendPhaseChange(u16, u16, u16) override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

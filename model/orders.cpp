@@ -50,6 +50,8 @@ void GoEndTurnOrder() {
     AdvancePhase();
   } else if (IsOfflineOrHost()) {
     AdvancePhase();
+    const GameStateRecord& g = *GetGameState();
+    host.SendPhaseChange(g.nation, g.phase, g.turn);
     host.SetActingProgress(0xFFFF);
   }
   SetThinkingFlag(0);

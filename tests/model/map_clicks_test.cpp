@@ -40,6 +40,18 @@ TEST_F(MapClicks, SelectWalkAndConfirmMarksTheActAndUsesFuel) {
   EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE) << "a party that acted cannot be selected again";
 }
 
+TEST_F(MapClicks, AMoveOntoTheOwnCellWalksNothingAndIsConfirmedThere) {
+  Unit(0, T_TANK, 10, 10);
+  person.Click(10, 10);
+  EXPECT_EQ(person.Click(10, 10), 1);
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_WALKED);
+  EXPECT_EQ(person.Click(11, 10), 0) << "only the own cell confirms";
+  EXPECT_EQ(person.Click(10, 10), 1);
+  EXPECT_EQ(+GetPartyTable()[0].status, PARTYST_ACTED);
+  EXPECT_EQ(+GetPartyTable()[0].fuel, 60);
+  EXPECT_EQ(GetMapCell(10, 10)->party, 0);
+}
+
 TEST_F(MapClicks, OnlyAnOwnPartyThatMayActIsSelected) {
   struct Case {
     const char* what;

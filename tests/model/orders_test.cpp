@@ -163,12 +163,28 @@ TEST_F(Orders, AReplayedOrderForAnotherNationsPartyIsRefused) {
 }
 
 TEST_F(Orders, TheEndOfTurnOrderHandsTheTurnOn) {
-  BuildBattlefield();
-  OrderRecord o = Order(ORDER_END_TURN, -1, 0, 0, 0, 0, 0);
-  GoOrder(o);
-  EXPECT_EQ(GetThinkingFlag(), 0u);
-  EXPECT_EQ(GetGameState()->phase, PHASE_END);
-  EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), 1u);
+  struct Case {
+    const char* what;
+    u32 offline, slot;
+    u16 phaseAfter;
+    size_t sent;
+  };
+  for (const Case c : {Case{"off-line", 1, 255, PHASE_END, 0}, {"a network host", 0, 0, PHASE_END, 1},
+                       {"a network client", 0, 1, PHASE_ACTION, 0}}) {
+    SCOPED_TRACE(c.what);
+    BuildBattlefield();
+    SetOfflineGame(c.offline);
+    SetLocalNetPlayer(c.slot, c.slot == 255 ? 255 : 1);
+    host.calls.clear();
+    OrderRecord o = Order(ORDER_END_TURN, -1, 0, 0, 0, 0, 0);
+    GoOrder(o);
+    SetOfflineGame(1);
+    SetLocalNetPlayer(255, 255);
+    EXPECT_EQ(GetThinkingFlag(), 0u);
+    EXPECT_EQ(GetGameState()->phase, c.phaseAfter);
+    EXPECT_EQ(host.Lines("SendPhaseChange").size(), c.sent);
+    EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), 1u);
+  }
 }
 
 }  // namespace

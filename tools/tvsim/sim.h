@@ -85,6 +85,7 @@ class SimHost : public GameHost {
   int IsOptionOn(int) override { return 0; }
   void SyncEndOfAction() override {}
   void SendUnitAction(const OrderRecord&) override {}
+  void SendPhaseChange(u16, u16, u16) override {}
 
   int gameOpen = 1;
   bool print = true;      // the nations' lines on standard output
