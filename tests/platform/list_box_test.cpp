@@ -35,9 +35,7 @@ class ListBoxes : public DesktopTest {
                      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
                      return Default(h, m, wp, lp);
                    });
-    return CreateWindowEx(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | style, r.left, r.top,
-                          r.right - r.left, r.bottom - r.top, parent_,
-                          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(3000)), nullptr, nullptr);
+    return MakeControl(WC_LISTBOX, "", LBS_NOTIFY | style, r, parent_, 3000);
   }
   static LRESULT Add(HWND list, LPARAM value) { return SendMessage(list, LB_ADDSTRING, 0, value); }
   static LRESULT AddText(HWND list, const char* text) { return Add(list, reinterpret_cast<LPARAM>(text)); }

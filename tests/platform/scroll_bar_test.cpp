@@ -130,8 +130,7 @@ TEST_F(ScrollBars, TheControlTellsItsParentAndTakesKeys) {
         if (m == WM_HSCROLL) seen.emplace_back(LOWORD(wp), lp);
         return Default(h, m, wp, lp);
       });
-  HWND bar = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 10, 10, 200, 16, parent,
-                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(5)), nullptr, nullptr);
+  HWND bar = MakeControl(WC_SCROLLBAR, "", WS_TABSTOP | SBS_HORZ, RECT{10, 10, 210, 26}, parent, 5);
   SendMessage(bar, SBM_SETRANGE, 0, 8);
   EXPECT_EQ(SendMessage(bar, SBM_SETPOS, 12, FALSE), 0);
   EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 8);
