@@ -88,6 +88,16 @@ TEST_F(ScrollBars, ArrowsAndTrackSendLineAndPageCodes) {
   }
 }
 
+TEST_F(ScrollBars, TwoQuickClicksOnAnArrowScrollTwice) {
+  HWND w = MakeScrolled();
+  for (int i = 0; i < 2; ++i) {
+    Press(Bar(200 - Arrow() / 2));
+    Release(Bar(200 - Arrow() / 2));
+  }
+  platform::RunUntilIdle();
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 2);
+}
+
 TEST_F(ScrollBars, AHeldArrowRepeats) {
   HWND w = MakeScrolled();
   Press(Bar(200 - Arrow() / 2));
