@@ -207,6 +207,29 @@ TEST_F(ListBoxes, TheTopIndexFollowsTheSelectionAndTheScrollBar) {
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
 }
 
+TEST_F(ListBoxes, TheScrollBarShowsOnlyWhileTheRowsDoNotFit) {
+  struct Case {
+    DWORD style;
+    std::vector<bool> shown;  // after each of four rows is added, three rows fitting
+  };
+  const Case cases[] = {
+      {LBS_OWNERDRAWFIXED | WS_VSCROLL, {false, false, false, true}},
+      {LBS_OWNERDRAWFIXED | WS_VSCROLL | LBS_DISABLENOSCROLL, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    HWND list = MakeList(c.style, RECT{10, 10, 210, 70});
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+      Add(list, i + 1);
+      shown.push_back((GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0);
+    }
+    EXPECT_EQ(shown, c.shown) << c.style;
+    SendMessage(list, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ((GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0, c.shown[2]) << "gone again";
+    DestroyWindow(parent_);
+  }
+}
+
 TEST_F(ListBoxes, StringsSortFindAndDelete) {
   HWND list = MakeList(LBS_SORT, RECT{10, 10, 210, 110});
   for (const char* t : {"戦車", "Bomber", "apc", "Cruiser"}) AddText(list, t);

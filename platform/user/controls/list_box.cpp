@@ -35,6 +35,7 @@ struct ListState {
   bool redraw = true;
   bool focused = false;
   bool tracking = false;
+  bool wantsBar = false;  // made with WS_VSCROLL: the bar shows while the rows do not all fit
   HWND notify = nullptr;  // where notifications and owner-draw messages go (the parent, or a combo box)
 };
 
@@ -144,7 +145,12 @@ void UpdateScrollBar(HWND w, ListState& s) {
     SetScrollInfo(w, SB_HORZ, &si, s.redraw);
     return;
   }
-  if (!(style & WS_VSCROLL)) return;
+  if (!s.wantsBar) return;
+  int rowsHeight = 0;
+  for (int i = 0; i < Count(s) && rowsHeight <= Client(w).bottom; ++i) rowsHeight += HeightOf(w, s, i);
+  bool show = (style & LBS_DISABLENOSCROLL) || rowsHeight > Client(w).bottom;
+  if (show != ((style & WS_VSCROLL) != 0)) ShowScrollBar(w, SB_VERT, show);
+  if (!show) return;
   SCROLLINFO si = BarInfo(Count(s) - 1, VisibleRows(w, s), s.top);
   SetScrollInfo(w, SB_VERT, &si, s.redraw);
 }
@@ -552,6 +558,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s.itemHeight = FontHeight(w, parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr);
       if (style & LBS_OWNERDRAWFIXED) Measure(w, s, -1);
       if (style & LBS_NOREDRAW) s.redraw = false;
+      s.wantsBar = (style & WS_VSCROLL) && !(style & LBS_MULTICOLUMN);
       KeepWholeRows(w, s);
       UpdateScrollBar(w, s);
       return 0;
