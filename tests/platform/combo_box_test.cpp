@@ -78,6 +78,20 @@ TEST_F(ComboBoxes, EscapeAndAClickOutsideCancelAndArrowsChooseWhileClosed) {
   EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("多い")), 2);
 }
 
+TEST_F(ComboBoxes, ALetterChoosesTheNextRowStartingWithIt) {
+  HWND combo = MakeCombo();
+  for (const char* t : {"Blue", "Red", "black"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SetFocus(combo);
+  codes_.clear();
+  platform::TypeText("b");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+  platform::TypeText("B");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 5) << "the next one, regardless of case";
+  platform::TypeText("x");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 5);
+  EXPECT_EQ(codes_, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE}));
+}
+
 TEST_F(ComboBoxes, AnOwnerDrawnFieldIsDrawnAsTheComboBoxsOwnRow) {
   HWND combo = MakeCombo(CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
   SendMessage(combo, CB_SETCURSEL, 1, 0);

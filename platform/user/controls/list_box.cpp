@@ -653,6 +653,25 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       Scroll(w, s, static_cast<SHORT>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0, (style & LBS_MULTICOLUMN) != 0);
       return 0;
     case WM_KEYDOWN: KeyMove(w, s, static_cast<int>(wParam)); return 0;
+    case WM_CHAR: {
+      // A letter chooses the next row that starts with it.
+      char letter[2] = {static_cast<char>(wParam), 0};
+      if (wParam <= 0x20 || wParam >= 0x80 || !HasStrings(style) || (style & LBS_NOSEL) || s.items.empty()) return 0;
+      int from = s.caret >= 0 ? s.caret : s.selection;
+      int i = Find(s, style, from, letter, false);
+      if (i < 0) return 0;
+      bool changed;
+      if (MultiSel(style)) {
+        s.caret = i;
+        s.anchor = i;
+        changed = SelectRange(w, s, i, i, false);
+      } else {
+        changed = SelectOnly(w, s, i);
+      }
+      ScrollIntoView(w, s, i);
+      if (changed) Notify(w, s, LBN_SELCHANGE);
+      return 0;
+    }
     case WM_VSCROLL: Scroll(w, s, LOWORD(wParam), HIWORD(wParam), false); return 0;
     case WM_HSCROLL:
       if (style & LBS_MULTICOLUMN) Scroll(w, s, LOWORD(wParam), HIWORD(wParam), true);
