@@ -243,6 +243,10 @@ TEST_F(ListBoxes, StringsSortFindAndDelete) {
   EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("cr")), 2);
   EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("APC")), 0);
   EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x")), LB_ERR);
+  SetFocus(list);
+  platform::TypeText("c");  // a letter chooses the row that starts with it
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(std::count(codes_.begin(), codes_.end(), LBN_SELCHANGE), 1);
   SendMessage(list, LB_SETCURSEL, 3, 0);
   EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2) << "the selection moves with its row";
