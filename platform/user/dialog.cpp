@@ -10,6 +10,7 @@
 
 #include "user/controls/builtin_classes.h"
 #include "user/dialog_internal.h"
+#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -139,6 +140,63 @@ std::vector<HWND>& ModalStack() {
 
 HWND FirstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
+// The letter after a single '&' in a control's text (lower case), 0 when it has none.
+char MnemonicOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (IsSjisLeadByte(c)) {
+      ++i;
+    } else if (c == '&') {
+      if (text[i + 1] == '&') {
+        ++i;
+      } else {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+      }
+    }
+  }
+  return 0;
+}
+
+// A key of a control's "&" letter: a button is clicked, a label gives the focus to the control
+// after it. False when no control has it.
+bool PressMnemonic(HWND dialog, char key) {
+  key = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  if (!key) return false;
+  std::vector<HWND> controls;
+  CollectControls(dialog, controls);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    HWND c = controls[i];
+    if (!Usable(c)) continue;
+    LRESULT code = DlgCode(c, nullptr);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) continue;
+    char cls[16] = "";
+    GetClassName(c, cls, sizeof cls);
+    if (SjisEqualNoCase(cls, WC_STATIC)) {
+      // Labels only: text statics that show their '&'.
+      DWORD type = StyleOf(c) & SS_TYPEMASK;
+      bool label = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+      if (!label || (StyleOf(c) & SS_NOPREFIX)) continue;
+    }
+    int length = GetWindowTextLength(c);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowText(c, text.data(), length + 1))));
+    if (MnemonicOf(text) != key) continue;
+    if (code & DLGC_STATIC) {
+      // A label or a group box: the next control that takes the focus.
+      for (size_t k = i + 1; k < controls.size(); ++k) {
+        if (Usable(controls[k]) && !(DlgCode(controls[k], nullptr) & DLGC_STATIC)) {
+          FocusControl(dialog, controls[k]);
+          break;
+        }
+      }
+    } else {
+      SendMessage(c, BM_CLICK, 0, 0);
+    }
+    return true;
+  }
+  return false;
+}
+
 void MeasureBaseUnits(HFONT font, int& baseX, int& baseY) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
@@ -200,11 +258,9 @@ HWND CreateDialogFromInfo(HINSTANCE instance, const DialogTemplateInfo& info, HW
   RECT r{0, 0, ScaleX(info.cx, *st), ScaleY(info.cy, *st)};
   AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
   int width = r.right - r.left, height = r.bottom - r.top;
-  POINT at{ScaleX(info.x, *st), ScaleY(info.y, *st)};
-  if (child) {
-    at.x += r.left;
-    at.y += r.top;
-  } else {
+  // The template places the client area; the frame lies around it.
+  POINT at{ScaleX(info.x, *st) + r.left, ScaleY(info.y, *st) + r.top};
+  if (!child) {
     if (owner && !(info.style & DS_ABSALIGN)) ClientToScreen(owner, &at);
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     if (info.style & DS_CENTER) {
@@ -310,6 +366,11 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplateInfo& info, HWND 
     DestroyWindow(dialog);
   }
   return st->result;
+}
+
+bool NobodyToAnswer() {
+  auto lock = LockUser();
+  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
 }
 
 bool PassToModalDialog(MSG* message) { return !ModalStack().empty() && IsDialogMessage(ModalStack().back(), message); }
@@ -497,9 +558,16 @@ BOOL IsDialogMessage(HWND dialog, MSG* m) {
         default: break;
       }
     }
+  } else if (m->message == WM_SYSCHAR) {
+    if (platform::PressMnemonic(dialog, static_cast<char>(m->wParam))) return TRUE;
   } else if (m->message == WM_CHAR) {
     HWND control = platform::ControlHolding(dialog, m->hwnd);
     LRESULT code = control ? platform::DlgCode(m->hwnd, m) : 0;
+    // A letter that the focused control does not take may be a control's "&" letter.
+    if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && m->wParam > 0x20 && m->wParam < 0x80 &&
+        platform::PressMnemonic(dialog, static_cast<char>(m->wParam))) {
+      return TRUE;
+    }
     // The characters of the keys taken above never reach a control that does not want them.
     if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTCHARS)) &&
         (m->wParam == '\t' || m->wParam == '\r' || m->wParam == 0x1B)) {

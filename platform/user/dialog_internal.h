@@ -16,6 +16,9 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplateInfo& info, HWND 
 // Offers the message to the innermost modal dialog running on this thread (IsDialogMessage);
 // false when there is none or the message is not its.
 bool PassToModalDialog(MSG* message);
+// The headless desktop with no dialog handler scripted: no person can answer what only a person
+// answers (a message box, the file dialog).
+bool NobodyToAnswer();
 bool LoadDialogTemplate(HINSTANCE instance, LPCSTR name, DialogTemplateInfo& info);
 
 }  // namespace platform

@@ -288,7 +288,8 @@ INT_PTR FileDialogProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
         fd->folder = Trimmed(initial.substr(0, NameStart(initial)));
       SetDlgItemText(d, kName, initial.substr(NameStart(initial)).c_str());
       Refill(d, *fd);
-      return TRUE;
+      SendMessage(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, kName)), TRUE);  // the name has the focus
+      return FALSE;
     }
     case WM_COMMAND: {
       WORD id = LOWORD(wParam), code = HIWORD(wParam);
@@ -352,8 +353,6 @@ DialogTemplateInfo FileDialogTemplate(bool save, LPCSTR title) {
   add("COMBOBOX", "", kTypes, 70, 148, 145, 60, kTab | CBS_DROPDOWNLIST | WS_VSCROLL);
   add("BUTTON", save ? "保存(&S)" : "開く(&O)", IDOK, 223, 129, 50, 14, kTab | BS_DEFPUSHBUTTON);
   add("BUTTON", "キャンセル", IDCANCEL, 223, 147, 50, 14, kTab | BS_PUSHBUTTON);
-  // The name first in the tab order: it has the focus when the dialog opens.
-  std::rotate(t.controls.begin(), t.controls.begin() + 7, t.controls.begin() + 8);
   return t;
 }
 
@@ -361,6 +360,10 @@ BOOL RunFileDialog(LPOPENFILENAME info, bool save) {
   t_lastError = 0;
   if (!info || info->lStructSize != sizeof(OPENFILENAME) || !info->lpstrFile || info->nMaxFile == 0) {
     t_lastError = info && info->lStructSize != sizeof(OPENFILENAME) ? CDERR_STRUCTSIZE : CDERR_INITIALIZATION;
+    return FALSE;
+  }
+  if (NobodyToAnswer()) {
+    std::fprintf(stderr, "file dialog cancelled: nothing scripted to answer it on the headless desktop\n");
     return FALSE;
   }
   FileDialog fd{info, save, ReadFilters(info->lpstrFilter), 0, {}};

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "user/dialog_internal.h"
-#include "user/window_manager.h"
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/text.h"
@@ -90,12 +89,6 @@ void DrawBoxIcon(HDC dc, const RECT& r, UINT icon) {
   DeleteObject(dark);
 }
 
-// The headless desktop with nothing scripted for the next box: no person can answer it.
-bool NobodyToAnswer() {
-  auto lock = LockUser();
-  return !CurrentBackendLocked().UsesInstalledFonts() && User().dialogHandlers.empty();
-}
-
 INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -119,7 +112,7 @@ INT_PTR BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       int rowW = static_cast<int>(buttons.size()) * buttonW + (static_cast<int>(buttons.size()) - 1) * gap;
       int textX = kMargin + (icon ? kIconSize + kMargin : 0);
       int topH = std::max(static_cast<int>(text.bottom), icon ? kIconSize : 0);
-      int clientW = std::max(textX + static_cast<int>(text.right) + kMargin, rowW + 2 * kMargin);
+      int clientW = std::max(textX + static_cast<int>(text.right) + 2 * kMargin, rowW + 2 * kMargin);
       int clientH = kMargin + topH + kMargin + buttonH + kMargin;
       int textY = kMargin + (topH - static_cast<int>(text.bottom)) / 2;
       auto child = [&](const char* cls, const char* caption, DWORD style, int x, int y, int w, int h, int id) {

@@ -175,6 +175,32 @@ TEST_F(Dialogs, TheKeysOfTheDialogManager) {
   EXPECT_EQ(radio1, BST_UNCHECKED);
 }
 
+// Records every command of the session search page, ending on Cancel.
+std::vector<int>* g_commands = nullptr;
+INT_PTR RecordCommands(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_COMMAND) return message == WM_INITDIALOG;
+  if (g_commands && HIWORD(wParam) == BN_CLICKED) g_commands->push_back(LOWORD(wParam));
+  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDCANCEL);
+  return TRUE;
+}
+
+TEST_F(Dialogs, AButtonsAmpersandLetterPressesIt) {
+  std::vector<int> commands;
+  g_commands = &commands;
+  platform::AnswerNextDialog([&](HWND d) {
+    platform::PressKeys({VK_MENU, 'S'});  // "検索(&S)"
+    SetFocus(GetDlgItem(d, 1008));
+    platform::PressKeys({'S'});           // a button does not take letters: the letter is a mnemonic
+    SetFocus(GetDlgItem(d, 1007));
+    platform::PressKeys({'S'});           // a list takes its letters
+    platform::PressKeys({VK_MENU, 'Q'});  // nobody's letter
+    platform::PressKeys({VK_ESCAPE});
+  });
+  EXPECT_EQ(DialogBoxParam(GetLibRHandle(), MAKEINTRESOURCE(104), nullptr, RecordCommands, 0), IDCANCEL);
+  g_commands = nullptr;
+  EXPECT_EQ(commands, (std::vector<int>{1003, 1003, IDCANCEL}));
+}
+
 TEST_F(Dialogs, EnterWithADisabledDefaultButtonDoesNothing) {
   std::vector<int>* commands = nullptr;
   Seen seen;
@@ -215,6 +241,25 @@ TEST_F(Dialogs, AModelessDialogTakesItsKeysThroughIsDialogMessage) {
   EXPECT_EQ(seen.param, 5);
   DestroyWindow(d);
   g_seen = nullptr;
+}
+
+TEST_F(Dialogs, TheTemplatePlacesTheClientAreaFromTheOwnersClientAreaOnTheScreen) {
+  HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 80, 600, 500});
+  POINT ownerClient{0, 0};
+  ClientToScreen(frame, &ownerClient);
+  HWND d = CreateDialogParam(Program(), "EveryControlDialogBox", frame, OkCancelProc, 0);
+  ASSERT_NE(d, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(d, &origin);
+  EXPECT_EQ(origin.x, ownerClient.x + 15) << "10 units";
+  EXPECT_EQ(origin.y, ownerClient.y + 15);
+  DestroyWindow(d);
+  // Without an owner 10 units from the screen's corner would put the caption above it.
+  d = CreateDialogParam(Program(), "EveryControlDialogBox", nullptr, OkCancelProc, 0);
+  RECT r;
+  GetWindowRect(d, &r);
+  EXPECT_EQ(r.top, 0);
+  DestroyWindow(d);
 }
 
 TEST_F(Dialogs, ItemTextsAndNumbers) {

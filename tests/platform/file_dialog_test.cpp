@@ -152,6 +152,11 @@ TEST_F(FileDialogs, SavingOverAFileAsksFirstAndANewNameTakesTheDefaultExtension)
   }
 }
 
+TEST_F(FileDialogs, WithNothingScriptedTheHeadlessDesktopCancelsIt) {
+  EXPECT_FALSE(GetSaveFileName(&info_));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
 TEST_F(FileDialogs, APathLongerThanTheBufferFails) {
   info_.nMaxFile = 8;
   platform::AnswerNextDialog([&](HWND d) { Type(d, "map.wfm"); });

@@ -1,6 +1,6 @@
 // The dialog layer's demonstration, on the backend that TVWIN_BACKEND names: a dialog with a
-// control of each kind, then the open file dialog on a folder.
-//   dialog_demo <dialog.bmp> <file_dialog.bmp> <folder>
+// control of each kind, the open file dialog on a folder, and a message box.
+//   dialog_demo <dialog.bmp> <file_dialog.bmp> <message_box.bmp> <folder>
 // saves each as a screenshot once it has painted, and prints for each "text <shot> <l> <t> <r> <b>"
 // (a Japanese label's extent in the screenshot) and "pixel <shot> <x> <y> <rrggbb>" (a pixel and
 // the colour it must have); "saved <shot>" for each screenshot written.
@@ -102,8 +102,8 @@ bool Save(HWND window, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: dialog_demo <dialog.bmp> <file_dialog.bmp> <folder>\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: dialog_demo <dialog.bmp> <file_dialog.bmp> <message_box.bmp> <folder>\n");
     return 2;
   }
   if (!platform::StartBackend("dialog_demo")) return 1;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   info.nFilterIndex = 1;
   info.lpstrFile = file;
   info.nMaxFile = sizeof file;
-  info.lpstrInitialDir = argv[3];
+  info.lpstrInitialDir = argv[4];
   info.Flags = OFN_EXPLORER | OFN_NOTESTFILECREATE | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
   platform::AnswerNextDialog([&](HWND d) {
     ok = Save(d, argv[2]) && ok;
@@ -139,6 +139,14 @@ int main(int argc, char** argv) {
     EndDialog(d, IDCANCEL);
   });
   GetOpenFileName(&info);
+
+  platform::AnswerNextDialog([&](HWND box) {
+    ok = Save(box, argv[3]) && ok;
+    PrintTextExtent(argv[3], box, platform::FindWindowById(box, 0xFFFF));
+    PrintPixel(argv[3], box, GetDlgItem(box, IDNO), 6, 5, GetSysColor(COLOR_3DFACE));
+    EndDialog(box, IDNO);
+  });
+  MessageBox(nullptr, "保存せずにゲームを終了しますか？", "トルヴェイン", MB_YESNO | MB_ICONQUESTION);
   std::fflush(stdout);
   platform::StopBackend();
   return ok ? 0 : 1;
