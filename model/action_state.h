@@ -2,6 +2,7 @@
 // the click handlers, the commands, the turn driver and the map drawing.
 #pragma once
 
+#include "model/hex.h"
 #include "model/move_range.h"
 #include "model/records.h"
 
@@ -65,3 +66,14 @@ void ResetActionState(int full);
 // Every cell word that names an empty slot, a party aboard or stowed, or a party standing
 // elsewhere is cleared; a party standing elsewhere is written into its own cell.
 void RepairCellPartyLinks();
+
+// The saved copy and position of the cell where the commands act: the start cell (copy 0) while
+// the party has not walked or walked back to it, else the destination (copy 1).
+const MapCell* GetCommandCell(u16& x, u16& y);
+// The command cell as its saved copy shows it (the moving party itself is not seen there); the
+// party record pointer stays null.
+void GetCommandTargetInfo(CellInfo& out);
+// The first party (in index order) with a unit type standing on (x, y) in the open; -1 when none.
+int FindPartyOnCell(u16 x, u16 y);
+// Whether a guided missile in flight has reached its target's neighbourhood or lost its target.
+int IsMissileFlightOver(u16 party);

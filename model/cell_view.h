@@ -18,3 +18,12 @@ enum : u8 {
 
 // The record of cell (x, y), 0 <= x, y < 64.
 inline CellViewRecord* GetCellViewRecord(int x, int y) { return GetCellViewTable() + y * MAP_SIZE + x; }
+
+// Whether the viewing nation sees a cell on a layer (65535 any): the human user's nation on the
+// first turn, the view nation otherwise. A party of the user's side that is being moved by a
+// person here stays seen on its cell.
+int IsCellSeen(const MapCell& cell, u16 layer);
+// Recomputes every record from the tables, the move grid and the selection; candidate bits stay.
+void UpdateCellViewRecords();
+// Clears the candidate bit of every cell.
+void ClearMapMarks();

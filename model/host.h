@@ -7,6 +7,8 @@
 #include "model/records.h"
 
 struct ReplenishRequest;
+struct BattleForecastRecord;
+struct OrderRecord;
 
 // Message box types and answers, as the platform layer's MessageBox has them.
 inline constexpr std::uint32_t HOST_MB_OK = 0x0;
@@ -18,6 +20,13 @@ inline constexpr int HOST_IDOK = 1;
 inline constexpr int HOST_IDCANCEL = 2;
 inline constexpr int HOST_IDYES = 6;
 inline constexpr int HOST_IDNO = 7;
+
+// The option switches the unit actions read (indexes of the settings' switches).
+enum : int {
+  OPT_REALFIGHT = 0,          // show a battle scene at all
+  OPT_REALFIGHT_STATUS = 1,   // the simple result dialog instead of the animated scene
+  OPT_OTHER_REALFIGHT = 2,    // also battles between other nations
+};
 
 class GameHost {
  public:
@@ -106,6 +115,41 @@ class GameHost {
   virtual void ScrollMapTo(u16 column, u16 row) = 0;
   // UM_HQ_VIEW_MOVED to the HQ map window, when it exists.
   virtual void NotifyHqViewMoved() = 0;
+
+  // ---- Unit actions: the command window, the movement and explosion sounds, the map's status
+  // text, marks and blinks, the weapon, target and carrier choices, the battle forecast, result
+  // and scene, the option switches, and the peers ----
+  // Shows (1) or hides (0) the command window beside the selected destination.
+  virtual void SetCommandWindowVisible(int on) = 0;
+  // The moving party's sound while it is selected, and its end.
+  virtual void StartMoveSound(u16 party) = 0;
+  virtual void StopMoveSound() = 0;
+  virtual void PlayExplosionSound() = 0;
+  // The map view's status pane.
+  virtual void SetMapStatusText(const char* text) = 0;
+  // The weapon slot a person chooses for an attack (fire 0) or a launch (fire 1); 65535 cancelled.
+  virtual u16 SelWeapon(u16 attacker, u16 target, int fire) = 0;
+  // Whether a launch on a cell holding a site and a party takes the site (1) or the party (0).
+  virtual int SelShootTarget(u16 launcher, u16 target) = 0;
+  // The carrier a person chooses to board; 65535 none.
+  virtual u16 PlaceOnDialog(u16 party) = 0;
+  // The battle forecast (the two parties and results only); 1 to go on, 0 cancelled.
+  virtual int OpenTempBattleDialog(const BattleForecastRecord& forecast) = 0;
+  // The simple battle result dialog, and the animated battle scene.
+  virtual void OpenBattleResultDialog(const BattleForecastRecord& battle) = 0;
+  virtual void ShowRealFight(const BattleForecastRecord& battle) = 0;
+  // Centres the map on a cell and blinks it (where a stray shot came down).
+  virtual void CentreAndBlink(u16 x, u16 y) = 0;
+  // The flight and bombing animation of an attack (result 1, or 2 with an area blast).
+  virtual void PutBomberPattern(const BattleForecastRecord& battle, int result) = 0;
+  // An option switch (OPT_); 1 when on.
+  virtual int IsOptionOn(int option) = 0;
+  // The end of a command or move in a network game (nothing off-line).
+  virtual void SyncEndOfAction() = 0;
+  // A network host tells the peers of an order its computer player carried out.
+  virtual void SendUnitAction(const OrderRecord& order) = 0;
+  // A network host tells the peers that the phase changed (the nation, phase and turn now).
+  virtual void SendPhaseChange(u16 nation, u16 phase, u16 turn) = 0;
 };
 
 // The console host: writes every message to standard error and answers OK (or Yes).
@@ -150,6 +194,24 @@ class ConsoleGameHost : public GameHost {
 
   void ScrollMapTo(u16, u16) override {}
   void NotifyHqViewMoved() override {}
+
+  void SetCommandWindowVisible(int) override {}
+  void StartMoveSound(u16) override {}
+  void StopMoveSound() override {}
+  void PlayExplosionSound() override {}
+  void SetMapStatusText(const char*) override {}
+  u16 SelWeapon(u16, u16, int) override { return NO_INDEX; }  // nobody to choose
+  int SelShootTarget(u16, u16) override { return 1; }
+  u16 PlaceOnDialog(u16) override { return NO_INDEX; }
+  int OpenTempBattleDialog(const BattleForecastRecord&) override { return 1; }
+  void OpenBattleResultDialog(const BattleForecastRecord&) override {}
+  void ShowRealFight(const BattleForecastRecord&) override {}
+  void CentreAndBlink(u16, u16) override {}
+  void PutBomberPattern(const BattleForecastRecord&, int) override {}
+  int IsOptionOn(int) override { return 0; }  // no battle display without a window
+  void SyncEndOfAction() override {}
+  void SendUnitAction(const OrderRecord&) override {}
+  void SendPhaseChange(u16, u16, u16) override {}
 };
 
 // The installed host; the console host until one is installed. SetGameHost(nullptr) goes back to

@@ -461,52 +461,6 @@ static_assert(offsetof(FileHeader, stamp) == 10);
 static_assert(offsetof(FileHeader, version) == 14);
 static_assert(offsetof(FileHeader, spare) == 15);
 
-// One unit order, also sent between machines whole. The four-byte references are addresses on
-// the sending machine: written as 0 and never trusted; the receiver rebuilds them from the
-// indexes.
-struct OrderRecord {
-  i16 party;
-  u32 partyRef;
-  u32 weaponRef;
-  u32 cellRef;
-  u32 siteRef;
-  u16 containment;   // 0 on the map, 1 aboard, 2 stowed, 3 aboard a carrier stowed in a site
-  u16 carrier;
-  u32 carrierRef;
-  u16 slot;          // place in the carrier's cargo list or the site's stow list
-  i16 moveFirst;
-  u16 destX;
-  u16 destY;
-  u32 destCellRef;
-  u32 destSiteRef;
-  i16 action;        // ORDER_
-  u16 targetX;
-  u16 targetY;
-  u16 targetParty;
-  u16 surrenderAnswer;
-  u32 seed;
-};
-static_assert(sizeof(OrderRecord) == 56);
-static_assert(offsetof(OrderRecord, partyRef) == 2);
-static_assert(offsetof(OrderRecord, weaponRef) == 6);
-static_assert(offsetof(OrderRecord, cellRef) == 10);
-static_assert(offsetof(OrderRecord, siteRef) == 14);
-static_assert(offsetof(OrderRecord, containment) == 18);
-static_assert(offsetof(OrderRecord, carrier) == 20);
-static_assert(offsetof(OrderRecord, carrierRef) == 22);
-static_assert(offsetof(OrderRecord, slot) == 26);
-static_assert(offsetof(OrderRecord, moveFirst) == 28);
-static_assert(offsetof(OrderRecord, destX) == 30);
-static_assert(offsetof(OrderRecord, destY) == 32);
-static_assert(offsetof(OrderRecord, destCellRef) == 34);
-static_assert(offsetof(OrderRecord, destSiteRef) == 38);
-static_assert(offsetof(OrderRecord, action) == 42);
-static_assert(offsetof(OrderRecord, targetX) == 44);
-static_assert(offsetof(OrderRecord, targetY) == 46);
-static_assert(offsetof(OrderRecord, targetParty) == 48);
-static_assert(offsetof(OrderRecord, surrenderAnswer) == 50);
-static_assert(offsetof(OrderRecord, seed) == 52);
-
 struct WeaponSlot {
   char name[16];
   u16 range;

@@ -345,6 +345,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NCLBUTTONDBLCLK:
+      // A second click on a scroll bar soon after the first scrolls again.
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
+        return DefWindowProc(window, WM_NCLBUTTONDOWN, wParam, lParam);
+      }
       if (wParam == static_cast<WPARAM>(HTCAPTION) && (GetWindowLong(window, GWL_STYLE) & WS_MAXIMIZEBOX)) {
         SendMessage(window, WM_SYSCOMMAND, IsZoomed(window) || IsIconic(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       }

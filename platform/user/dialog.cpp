@@ -258,11 +258,9 @@ HWND CreateDialogFromInfo(HINSTANCE instance, const DialogTemplateInfo& info, HW
   RECT r{0, 0, ScaleX(info.cx, *st), ScaleY(info.cy, *st)};
   AdjustWindowRectEx(&r, style, menu != nullptr, exStyle);
   int width = r.right - r.left, height = r.bottom - r.top;
-  POINT at{ScaleX(info.x, *st), ScaleY(info.y, *st)};
-  if (child) {
-    at.x += r.left;
-    at.y += r.top;
-  } else {
+  // The template places the client area; the frame lies around it.
+  POINT at{ScaleX(info.x, *st) + r.left, ScaleY(info.y, *st) + r.top};
+  if (!child) {
     if (owner && !(info.style & DS_ABSALIGN)) ClientToScreen(owner, &at);
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     if (info.style & DS_CENTER) {

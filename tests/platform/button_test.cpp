@@ -24,9 +24,7 @@ class Buttons : public DesktopTest {
                 });
   }
   HWND Button(HWND parent, DWORD style, int id, RECT r, const char* text = "") {
-    return CreateWindowEx(0, WC_BUTTON, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
-                          nullptr);
+    return MakeControl(WC_BUTTON, text, style, r, parent, id);
   }
   static POINT At(HWND w, int x, int y) {
     POINT p{x, y};

@@ -24,9 +24,7 @@ class ComboBoxes : public DesktopTest {
                      }
                      return Default(h, m, wp, lp);
                    });
-    HWND c =
-        CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | style, 10, 10, 150,
-                       120, parent_, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(9)), nullptr, nullptr);
+    HWND c = MakeControl(WC_COMBOBOX, "", WS_TABSTOP | CBS_DROPDOWNLIST | style, RECT{10, 10, 160, 130}, parent_, 9);
     for (const char* t : {"なし", "少し", "多い"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     return c;
   }
@@ -80,6 +78,20 @@ TEST_F(ComboBoxes, EscapeAndAClickOutsideCancelAndArrowsChooseWhileClosed) {
   EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("多い")), 2);
 }
 
+TEST_F(ComboBoxes, ALetterChoosesTheNextRowStartingWithIt) {
+  HWND combo = MakeCombo();
+  for (const char* t : {"Blue", "Red", "black"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SetFocus(combo);
+  codes_.clear();
+  platform::TypeText("b");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+  platform::TypeText("B");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 5) << "the next one, regardless of case";
+  platform::TypeText("x");
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 5);
+  EXPECT_EQ(codes_, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE}));
+}
+
 TEST_F(ComboBoxes, AnOwnerDrawnFieldIsDrawnAsTheComboBoxsOwnRow) {
   HWND combo = MakeCombo(CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
   SendMessage(combo, CB_SETCURSEL, 1, 0);
@@ -100,8 +112,7 @@ class ProgressBars : public DesktopTest {};
 
 TEST_F(ProgressBars, RangePositionAndSteps) {
   HWND parent = Make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 100});
-  HWND bar = CreateWindowEx(0, PROGRESS_CLASS, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 10, 10, 202, 20, parent,
-                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(1223)), nullptr, nullptr);
+  HWND bar = MakeControl(PROGRESS_CLASS, "", PBS_SMOOTH, RECT{10, 10, 212, 30}, parent, 1223);
   EXPECT_EQ(SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 200)), MAKELRESULT(0, 100));
   EXPECT_EQ(SendMessage(bar, PBM_SETPOS, 300, 0), 0);
   EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 200) << "kept in the range";

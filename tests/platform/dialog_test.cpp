@@ -243,6 +243,25 @@ TEST_F(Dialogs, AModelessDialogTakesItsKeysThroughIsDialogMessage) {
   g_seen = nullptr;
 }
 
+TEST_F(Dialogs, TheTemplatePlacesTheClientAreaFromTheOwnersClientAreaOnTheScreen) {
+  HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 80, 600, 500});
+  POINT ownerClient{0, 0};
+  ClientToScreen(frame, &ownerClient);
+  HWND d = CreateDialogParam(Program(), "EveryControlDialogBox", frame, OkCancelProc, 0);
+  ASSERT_NE(d, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(d, &origin);
+  EXPECT_EQ(origin.x, ownerClient.x + 15) << "10 units";
+  EXPECT_EQ(origin.y, ownerClient.y + 15);
+  DestroyWindow(d);
+  // Without an owner 10 units from the screen's corner would put the caption above it.
+  d = CreateDialogParam(Program(), "EveryControlDialogBox", nullptr, OkCancelProc, 0);
+  RECT r;
+  GetWindowRect(d, &r);
+  EXPECT_EQ(r.top, 0);
+  DestroyWindow(d);
+}
+
 TEST_F(Dialogs, ItemTextsAndNumbers) {
   HWND d = CreateDialogParam(Program(), "EveryControlDialogBox", nullptr, OkCancelProc, 0);
   ASSERT_NE(d, nullptr);

@@ -14,8 +14,7 @@ class Edits : public DesktopTest {
                      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
                      return Default(h, m, wp, lp);
                    });
-    HWND e = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 10, 10, 200, 20, parent_,
-                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(300)), nullptr, nullptr);
+    HWND e = MakeControl(WC_EDIT, "", WS_BORDER | style, RECT{10, 10, 210, 30}, parent_, 300);
     SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SetFocus(e);
     codes_.clear();

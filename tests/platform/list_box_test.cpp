@@ -35,9 +35,7 @@ class ListBoxes : public DesktopTest {
                      if (m == WM_COMMAND) codes_.push_back(HIWORD(wp));
                      return Default(h, m, wp, lp);
                    });
-    return CreateWindowEx(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | style, r.left, r.top,
-                          r.right - r.left, r.bottom - r.top, parent_,
-                          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(3000)), nullptr, nullptr);
+    return MakeControl(WC_LISTBOX, "", LBS_NOTIFY | style, r, parent_, 3000);
   }
   static LRESULT Add(HWND list, LPARAM value) { return SendMessage(list, LB_ADDSTRING, 0, value); }
   static LRESULT AddText(HWND list, const char* text) { return Add(list, reinterpret_cast<LPARAM>(text)); }
@@ -209,6 +207,29 @@ TEST_F(ListBoxes, TheTopIndexFollowsTheSelectionAndTheScrollBar) {
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
 }
 
+TEST_F(ListBoxes, TheScrollBarShowsOnlyWhileTheRowsDoNotFit) {
+  struct Case {
+    DWORD style;
+    std::vector<bool> shown;  // after each of four rows is added, three rows fitting
+  };
+  const Case cases[] = {
+      {LBS_OWNERDRAWFIXED | WS_VSCROLL, {false, false, false, true}},
+      {LBS_OWNERDRAWFIXED | WS_VSCROLL | LBS_DISABLENOSCROLL, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    HWND list = MakeList(c.style, RECT{10, 10, 210, 70});
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+      Add(list, i + 1);
+      shown.push_back((GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0);
+    }
+    EXPECT_EQ(shown, c.shown) << c.style;
+    SendMessage(list, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ((GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) != 0, c.shown[2]) << "gone again";
+    DestroyWindow(parent_);
+  }
+}
+
 TEST_F(ListBoxes, StringsSortFindAndDelete) {
   HWND list = MakeList(LBS_SORT, RECT{10, 10, 210, 110});
   for (const char* t : {"戦車", "Bomber", "apc", "Cruiser"}) AddText(list, t);
@@ -222,6 +243,10 @@ TEST_F(ListBoxes, StringsSortFindAndDelete) {
   EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("cr")), 2);
   EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("APC")), 0);
   EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("x")), LB_ERR);
+  SetFocus(list);
+  platform::TypeText("c");  // a letter chooses the row that starts with it
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(std::count(codes_.begin(), codes_.end(), LBN_SELCHANGE), 1);
   SendMessage(list, LB_SETCURSEL, 3, 0);
   EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2) << "the selection moves with its row";

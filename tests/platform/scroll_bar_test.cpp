@@ -88,6 +88,16 @@ TEST_F(ScrollBars, ArrowsAndTrackSendLineAndPageCodes) {
   }
 }
 
+TEST_F(ScrollBars, TwoQuickClicksOnAnArrowScrollTwice) {
+  HWND w = MakeScrolled();
+  for (int i = 0; i < 2; ++i) {
+    Press(Bar(200 - Arrow() / 2));
+    Release(Bar(200 - Arrow() / 2));
+  }
+  platform::RunUntilIdle();
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 2);
+}
+
 TEST_F(ScrollBars, AHeldArrowRepeats) {
   HWND w = MakeScrolled();
   Press(Bar(200 - Arrow() / 2));
@@ -130,8 +140,7 @@ TEST_F(ScrollBars, TheControlTellsItsParentAndTakesKeys) {
         if (m == WM_HSCROLL) seen.emplace_back(LOWORD(wp), lp);
         return Default(h, m, wp, lp);
       });
-  HWND bar = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 10, 10, 200, 16, parent,
-                            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(5)), nullptr, nullptr);
+  HWND bar = MakeControl(WC_SCROLLBAR, "", WS_TABSTOP | SBS_HORZ, RECT{10, 10, 210, 26}, parent, 5);
   SendMessage(bar, SBM_SETRANGE, 0, 8);
   EXPECT_EQ(SendMessage(bar, SBM_SETPOS, 12, FALSE), 0);
   EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 8);

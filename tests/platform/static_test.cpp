@@ -8,9 +8,7 @@ namespace {
 class Statics : public DesktopTest {
  protected:
   HWND MakeStatic(HWND parent, const char* text, DWORD style, RECT r, int id = 0xFFFF) {
-    return CreateWindowEx(0, WC_STATIC, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
-                          nullptr);
+    return MakeControl(WC_STATIC, text, style, r, parent, id);
   }
   static COLORREF At(HWND w, int x, int y) {
     POINT p{x, y};

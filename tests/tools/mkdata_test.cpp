@@ -158,4 +158,19 @@ TEST(Catalogue, ThinkScriptCommandsGoBehindTheUnreadHead) {
   EXPECT_NE(error.find("thinkcmd.txt:1"), std::string::npos) << error;
 }
 
+// The data set's script: what the computer's parties need done is each asked for, and the list
+// ends with a move for everything else.
+TEST(Catalogue, TheDataSetsThinkScriptCoversEveryTask) {
+  std::vector<u8> image;
+  std::string error;
+  ASSERT_TRUE(BuildThinkScript(std::string(TVWIN_SOURCE_DIR) + "/data", image, error)) << error;
+  std::string letters;
+  for (std::size_t at = 768; at < image.size() && image[at] != 0; at += 6) letters += static_cast<char>(image[at]);
+  for (char needed : std::string("CVSAEFILKDMNOGXHWQBR")) {
+    EXPECT_NE(letters.find(needed), std::string::npos) << "letter " << needed;
+  }
+  ASSERT_FALSE(letters.empty());
+  EXPECT_EQ(letters.back(), 'R');
+}
+
 }  // namespace

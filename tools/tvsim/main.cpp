@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/computer_player.h"
 #include "model/driver_flags.h"
 #include "model/game_outcome.h"
 #include "model/game_start.h"
@@ -27,6 +26,7 @@
 #include "sim.h"
 #include "support/program_folder.h"
 #include "support/random.h"
+#include "think/player.h"
 #include "win/backend.h"
 #include "win/user.h"
 
@@ -94,53 +94,6 @@ const char* OutcomeName(u8 outcome) {
   return outcome == GAME_OUTCOME_VICTORY ? "victory" : outcome == GAME_OUTCOME_DEFEAT ? "defeat" : "none";
 }
 
-LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == UM_ADVANCE_PHASE) return RunPhaseLoop();
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
-HWND CreateFrame() {
-  WNDCLASS c = {};
-  c.lpfnWndProc = FrameProc;
-  c.lpszClassName = "TvsimFrame";
-  if (!RegisterClass(&c)) return nullptr;
-  return CreateWindow("TvsimFrame", "tvsim", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-}
-
-// A person's phase that waits for the end-phase command.
-bool PersonWaits() {
-  const GameStateRecord& g = *GetGameState();
-  return IsLocalHumanNation(g.nation) && (g.phase == PHASE_ACTION || g.phase == PHASE_END);
-}
-
-// The main loop of the program, until the game is closed. 0, or 1 after a broken invariant.
-int Run(SimHost& host) {
-  for (;;) {
-    MSG m;
-    if (host.broken.empty()) host.broken = CheckInvariants();
-    if (!host.broken.empty()) {
-      std::fprintf(stderr, "tvsim: %s\n", host.broken.c_str());
-      return 1;
-    }
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (m.message == WM_QUIT) return 0;
-      TranslateMessage(&m);
-      DispatchMessage(&m);
-    } else if (!host.gameOpen) {
-      return 0;
-    } else if (IsInputBlocked()) {
-      host.SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
-    } else if (PersonWaits()) {
-      EndActionPhase();
-    } else {
-      const GameStateRecord& g = *GetGameState();
-      std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
-                   unsigned{g.nation}, unsigned{g.phase});
-      return 1;
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +104,9 @@ int main(int argc, char** argv) {
   if (!AllocGameMemory()) return 2;
   SimHost host;
   SetGameHost(&host);
-  const HWND frame = CreateFrame();
+  const HWND frame = CreateSimFrame();
   if (!frame || !LoadWeaponParams()) return Usage("cannot start in this program folder");
+  InstallThinkPlayer();
   host.onPhaseAdvance = [frame] { PostMessage(frame, UM_ADVANCE_PHASE, 0, 0); };
   host.lastTurn = o.turns;
 
@@ -168,7 +122,7 @@ int main(int argc, char** argv) {
     }
   }
   host.RequestPhaseAdvance();
-  const int result = Run(host);
+  const int result = RunSimLoop(host);
   std::printf("result %s\nhash %016llx\n", OutcomeName(GetGameOutcome()),
               static_cast<unsigned long long>(HashGameTables()));
   SetGameHost(nullptr);

@@ -7,7 +7,10 @@
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/turn_start.h"
+#include "model/computer_player.h"
+#include "model/driver_flags.h"
 #include "win/text.h"
+#include "win/user.h"
 
 int SimHost::MessageBox(const char* text, const char* caption, std::uint32_t type) {
   std::fprintf(stderr, "[%s] %s\n", platform::SjisToUtf8Lossy(caption ? caption : "").c_str(),
@@ -26,15 +29,28 @@ void SimHost::NotifyNationChangedAll(u32, u32 turnChanged) {
 void SimHost::PliceDialog(u16 nation) {
   const NationRecord* n = GetNationRecord(nation);
   if (!n) return;
-  int sites = 0;
-  for (int i = 0; i < SITE_COUNT; ++i) sites += GetSiteTable()[i].type != NO_INDEX && GetSiteTable()[i].owner == nation;
-  std::printf("turn %u nation %u funds %u income %u parties %d sites %d\n", unsigned{GetGameState()->turn},
-              unsigned{nation}, unsigned{n->funds}, unsigned{SiteIncome(nation)}, CountUsedPartySlots(nation), sites);
+  if (print) {
+    int sites = 0;
+    for (int i = 0; i < SITE_COUNT; ++i) sites += GetSiteTable()[i].type != NO_INDEX && GetSiteTable()[i].owner == nation;
+    std::printf("turn %u nation %u funds %u income %u parties %d sites %d\n", unsigned{GetGameState()->turn},
+                unsigned{nation}, unsigned{n->funds}, unsigned{SiteIncome(nation)}, CountUsedPartySlots(nation), sites);
+  }
   if (broken.empty()) broken = CheckInvariants();
   if (!broken.empty()) gameOpen = 0;
 }
 
 namespace {
+
+LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_ADVANCE_PHASE) return RunPhaseLoop();
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A person's phase that waits for the end-phase command.
+bool PersonWaits() {
+  const GameStateRecord& g = *GetGameState();
+  return IsLocalHumanNation(g.nation) && (g.phase == PHASE_ACTION || g.phase == PHASE_END);
+}
 
 bool IsLive(u16 party) { return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT; }
 
@@ -51,9 +67,10 @@ std::string CheckInvariants() {
     const u32 funds = GetNationRecord(n)->funds;
     if (funds > MAX_WAR_FUNDS) return Broken("nation %u has war funds of %u", n, funds);
   }
+  const MapCell* cells = GetMapCells();
   for (u16 y = 0; y < MAP_SIZE; ++y) {
     for (u16 x = 0; x < MAP_SIZE; ++x) {
-      const u16 party = GetMapCell(x, y)->party;
+      const u16 party = cells[y * MAP_SIZE + x].party;
       if (party == NO_INDEX) continue;
       if (!IsLive(party) || GetPartyTable()[party].x != x || GetPartyTable()[party].y != y) {
         return Broken("cell %u names party %u, which is not there", y * MAP_SIZE + x, party);
@@ -99,4 +116,53 @@ std::uint64_t HashGameTables() {
   add(GetWarStatsTable(), WAR_STATS_TABLE_SIZE);
   add(GetLabelTable(), LABEL_TABLE_SIZE);
   return h;
+}
+
+HWND CreateSimFrame() {
+  // The class is registered once for every game of the process.
+  static const bool registered = [] {
+    WNDCLASS c = {};
+    c.lpfnWndProc = FrameProc;
+    c.lpszClassName = "TvsimFrame";
+    return RegisterClass(&c) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindow("TvsimFrame", "tvsim", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+}
+
+int RunSimLoop(SimHost& host) {
+  // The tables are checked after every message and whenever the computer's progress moves (a
+  // command of its script finished), besides every nation's turn start.
+  bool check = true;
+  i16 progress = -1;
+  for (;;) {
+    MSG m;
+    if (check && host.broken.empty()) host.broken = CheckInvariants();
+    check = false;
+    if (!host.broken.empty()) {
+      std::fprintf(stderr, "tvsim: %s\n", host.broken.c_str());
+      return 1;
+    }
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) return 0;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+      check = true;
+    } else if (!host.gameOpen) {
+      return 0;
+    } else if (IsInputBlocked()) {
+      const i16 now = GetComputerPlayer().GoThink();
+      check = now != progress;
+      progress = now;
+      host.SetActingProgress(static_cast<u16>(now));
+    } else if (PersonWaits()) {
+      EndActionPhase();
+      check = true;
+    } else {
+      const GameStateRecord& g = *GetGameState();
+      std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
+                   unsigned{g.nation}, unsigned{g.phase});
+      return 1;
+    }
+  }
 }

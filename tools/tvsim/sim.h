@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/host.h"
+#include "win/types.h"
 
 // The first broken invariant of the tables, empty when they all hold: every party index names a
 // slot of the table, cells and sites name parties that are there, carriers the parties they
@@ -15,6 +16,15 @@
 std::string CheckInvariants();
 // FNV-1a over the game tables that a saved game holds, and the labels.
 std::uint64_t HashGameTables();
+
+class SimHost;
+
+// The hidden frame whose UM_ADVANCE_PHASE runs the phase loop.
+HWND CreateSimFrame();
+// The program's main loop until the game is closed: messages first, then a step of the computer
+// player while it holds the turn, else the person's waiting phase is ended. 0, or 1 after a broken
+// invariant or a game that waits for nobody (said on standard error).
+int RunSimLoop(SimHost& host);
 
 class SimHost : public GameHost {
  public:
@@ -62,7 +72,26 @@ class SimHost : public GameHost {
   void ScrollMapTo(u16, u16) override {}
   void NotifyHqViewMoved() override {}
 
+  void SetCommandWindowVisible(int) override {}
+  void StartMoveSound(u16) override {}
+  void StopMoveSound() override {}
+  void PlayExplosionSound() override {}
+  void SetMapStatusText(const char*) override {}
+  u16 SelWeapon(u16, u16, int) override { return 0; }
+  int SelShootTarget(u16, u16) override { return 1; }
+  u16 PlaceOnDialog(u16) override { return NO_INDEX; }
+  int OpenTempBattleDialog(const BattleForecastRecord&) override { return 1; }
+  void OpenBattleResultDialog(const BattleForecastRecord&) override {}
+  void ShowRealFight(const BattleForecastRecord&) override {}
+  void CentreAndBlink(u16, u16) override {}
+  void PutBomberPattern(const BattleForecastRecord&, int) override {}
+  int IsOptionOn(int) override { return 0; }
+  void SyncEndOfAction() override {}
+  void SendUnitAction(const OrderRecord&) override {}
+  void SendPhaseChange(u16, u16, u16) override {}
+
   int gameOpen = 1;
+  bool print = true;      // the nations' lines on standard output
   unsigned lastTurn = 0;  // 0: to the end of the game
   std::string broken;     // the first broken invariant
   std::function<void()> onPhaseAdvance = [] {};

@@ -237,6 +237,19 @@ LRESULT ComboBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       return 0;
+    case WM_CHAR: {
+      // A letter chooses the next row that starts with it, in the list while it is dropped.
+      if (s.dropped) return SendMessage(s.list, WM_CHAR, wParam, lParam);
+      char letter[2] = {static_cast<char>(wParam), 0};
+      if (wParam <= 0x20 || wParam >= 0x80) return 0;
+      int i = static_cast<int>(ToList(s, LB_FINDSTRING, static_cast<WPARAM>(Selection(s)), reinterpret_cast<LPARAM>(letter)));
+      if (i >= 0 && i != Selection(s)) {
+        ToList(s, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        InvalidateRect(w, nullptr, TRUE);
+        NotifyParent(w, CBN_SELCHANGE);
+      }
+      return 0;
+    }
     case WM_SYSKEYDOWN:
       if (wParam == static_cast<WPARAM>(VK_DOWN) || wParam == static_cast<WPARAM>(VK_UP)) {
         if (s.dropped) {

@@ -35,6 +35,7 @@ struct ListState {
   bool redraw = true;
   bool focused = false;
   bool tracking = false;
+  bool wantsBar = false;  // made with WS_VSCROLL: the bar shows while the rows do not all fit
   HWND notify = nullptr;  // where notifications and owner-draw messages go (the parent, or a combo box)
 };
 
@@ -144,7 +145,12 @@ void UpdateScrollBar(HWND w, ListState& s) {
     SetScrollInfo(w, SB_HORZ, &si, s.redraw);
     return;
   }
-  if (!(style & WS_VSCROLL)) return;
+  if (!s.wantsBar) return;
+  int rowsHeight = 0;
+  for (int i = 0; i < Count(s) && rowsHeight <= Client(w).bottom; ++i) rowsHeight += HeightOf(w, s, i);
+  bool show = (style & LBS_DISABLENOSCROLL) || rowsHeight > Client(w).bottom;
+  if (show != ((style & WS_VSCROLL) != 0)) ShowScrollBar(w, SB_VERT, show);
+  if (!show) return;
   SCROLLINFO si = BarInfo(Count(s) - 1, VisibleRows(w, s), s.top);
   SetScrollInfo(w, SB_VERT, &si, s.redraw);
 }
@@ -552,6 +558,7 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       s.itemHeight = FontHeight(w, parent ? reinterpret_cast<HFONT>(SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr);
       if (style & LBS_OWNERDRAWFIXED) Measure(w, s, -1);
       if (style & LBS_NOREDRAW) s.redraw = false;
+      s.wantsBar = (style & WS_VSCROLL) && !(style & LBS_MULTICOLUMN);
       KeepWholeRows(w, s);
       UpdateScrollBar(w, s);
       return 0;
@@ -646,6 +653,25 @@ LRESULT ListBoxProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
       Scroll(w, s, static_cast<SHORT>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0, (style & LBS_MULTICOLUMN) != 0);
       return 0;
     case WM_KEYDOWN: KeyMove(w, s, static_cast<int>(wParam)); return 0;
+    case WM_CHAR: {
+      // A letter chooses the next row that starts with it.
+      char letter[2] = {static_cast<char>(wParam), 0};
+      if (wParam <= 0x20 || wParam >= 0x80 || !HasStrings(style) || (style & LBS_NOSEL) || s.items.empty()) return 0;
+      int from = s.caret >= 0 ? s.caret : s.selection;
+      int i = Find(s, style, from, letter, false);
+      if (i < 0) return 0;
+      bool changed;
+      if (MultiSel(style)) {
+        s.caret = i;
+        s.anchor = i;
+        changed = SelectRange(w, s, i, i, false);
+      } else {
+        changed = SelectOnly(w, s, i);
+      }
+      ScrollIntoView(w, s, i);
+      if (changed) Notify(w, s, LBN_SELCHANGE);
+      return 0;
+    }
     case WM_VSCROLL: Scroll(w, s, LOWORD(wParam), HIWORD(wParam), false); return 0;
     case WM_HSCROLL:
       if (style & LBS_MULTICOLUMN) Scroll(w, s, LOWORD(wParam), HIWORD(wParam), true);
