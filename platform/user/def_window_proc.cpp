@@ -1,7 +1,9 @@
 // DefWindowProc: the default handling of every message.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
+#include "user/nonclient.h"
 #include "user/controls/scroll_bar.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
@@ -57,13 +59,23 @@ LRESULT HitTest(HWND window, POINT p) {
   return HTBORDER;
 }
 
-// Moves the window with the mouse until the button comes up (Escape puts it back).
-void DragByCaption(HWND window, POINT start) {
+// The window's rectangle in its parent's client coordinates (the screen's for a top-level one).
+RECT RectInParent(HWND window) {
   RECT r;
   GetWindowRect(window, &r);
   HWND parent = (GetWindowLong(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
-  POINT origin{r.left, r.top};
-  if (parent) ScreenToClient(parent, &origin);
+  if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void Place(HWND window, const RECT& r) {
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves or sizes the window with the mouse until the button comes up: to gives the rectangle for
+// the mouse's offset from where it was pressed; Escape puts the window back.
+void TrackWithMouse(HWND window, POINT start, const std::function<RECT(const RECT&, int, int)>& to) {
+  const RECT original = RectInParent(window);
   SendMessage(window, WM_ENTERSIZEMOVE, 0, 0);
   SetCapture(window);
   MSG m;
@@ -73,12 +85,11 @@ void DragByCaption(HWND window, POINT start) {
       break;
     }
     if (m.message == WM_MOUSEMOVE && m.hwnd == window) {
-      SetWindowPos(window, nullptr, origin.x + m.pt.x - start.x, origin.y + m.pt.y - start.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Place(window, to(original, m.pt.x - start.x, m.pt.y - start.y));
     } else if (m.message == WM_LBUTTONUP) {
       break;
     } else if (m.message == WM_KEYDOWN && m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-      SetWindowPos(window, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Place(window, original);
       break;
     } else {
       TranslateMessage(&m);
@@ -87,6 +98,62 @@ void DragByCaption(HWND window, POINT start) {
   }
   if (GetCapture() == window) ReleaseCapture();
   SendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+void DragByCaption(HWND window, POINT start) {
+  TrackWithMouse(window, start, [](const RECT& r, int dx, int dy) { return Offset(r, dx, dy); });
+}
+
+// Sizes by the border or corner under hit, within the window's smallest and largest tracking size.
+void SizeByBorder(HWND window, LRESULT hit, POINT start) {
+  bool left = hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT;
+  bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
+  bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
+  bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
+  MINMAXINFO info;
+  SendMinMaxInfo(window, info);
+  TrackWithMouse(window, start, [&](const RECT& original, int dx, int dy) {
+    auto width = [&](int w) { return std::clamp<int>(w, info.ptMinTrackSize.x, info.ptMaxTrackSize.x); };
+    auto height = [&](int h) { return std::clamp<int>(h, info.ptMinTrackSize.y, info.ptMaxTrackSize.y); };
+    RECT r = original;
+    if (right) r.right = r.left + width(original.right - original.left + dx);
+    if (left) r.left = r.right - width(original.right - original.left - dx);
+    if (bottom) r.bottom = r.top + height(original.bottom - original.top + dy);
+    if (top) r.top = r.bottom - height(original.bottom - original.top - dy);
+    return r;
+  });
+}
+
+// A click on the menu bar's marks of a maximised document window: its system menu or a box.
+bool ClickMaximisedChildBox(HWND frame, POINT screen) {
+  MenuBarChildParts parts = MenuBarChildPartsOf(frame);
+  if (!parts.child) return false;
+  RECT r;
+  GetWindowRect(frame, &r);
+  POINT p{screen.x - r.left, screen.y - r.top};
+  if (PtInRect(&parts.icon, p)) {
+    TrackSystemMenu(parts.child, POINT{r.left + parts.icon.left, r.top + parts.icon.bottom + 1});
+  } else if (PtInRect(&parts.minimize, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  } else if (PtInRect(&parts.restore, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (PtInRect(&parts.close, p)) {
+    SendMessage(parts.child, WM_SYSCOMMAND, SC_CLOSE, 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Alt pressed and released with no other key between opens the menu bar.
+thread_local bool t_loneAlt = false;
+
+// Below the system menu's mark (or the window's corner).
+POINT SystemMenuPoint(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  CaptionParts parts = CaptionPartsOf(window);
+  return Empty(parts.icon) ? POINT{r.left, r.top} : POINT{r.left + parts.icon.left, r.top + parts.caption.bottom + 1};
 }
 
 LRESULT SetCursorDefault(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -158,12 +225,18 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       auto w = platform::FindWindowLocked(window);
       return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
-    case WM_NCHITTEST:
-      return platform::HitTest(window, POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
-                                             static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
+    case WM_NCHITTEST: {
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      return platform::RefineCaptionHit(window, p, platform::HitTest(window, p));
+    }
     case WM_NCPAINT: {
-      auto lock = LockUser();
-      if (auto w = platform::FindWindowLocked(window)) platform::DrawFrameLocked(*w);
+      {
+        auto lock = LockUser();
+        auto w = platform::FindWindowLocked(window);
+        if (!w) return 0;
+        platform::DrawFrameLocked(*w);
+      }
+      platform::PaintNonClientParts(window);
       return 0;
     }
     case WM_NCACTIVATE: {
@@ -212,19 +285,63 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
+        case SC_KEYMENU:
+          if (lParam == ' ') {
+            platform::TrackSystemMenu(window, platform::SystemMenuPoint(window));
+          } else {
+            platform::TrackMenuBar(window, POINT{}, false, static_cast<int>(lParam));
+          }
+          break;
         default: break;
       }
       return 0;
-    case WM_NCLBUTTONDOWN:
-      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL)) {
-        platform::TrackWindowScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
-                                       POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
-                                             static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
-        return 0;
+    case WM_NCLBUTTONDOWN: {
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))), static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))};
+      switch (static_cast<LRESULT>(wParam)) {
+        case HTVSCROLL:
+        case HTHSCROLL:
+          platform::TrackWindowScrollBar(window, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ, p);
+          break;
+        case HTCAPTION:
+          if (!IsZoomed(window)) platform::DragByCaption(window, p);
+          break;
+        case HTMENU:
+          if (!platform::ClickMaximisedChildBox(window, p)) platform::TrackMenuBar(window, p, true, 0);
+          break;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTBOTTOM:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+          if (!IsZoomed(window) && !IsIconic(window)) platform::SizeByBorder(window, static_cast<LRESULT>(wParam), p);
+          break;
+        case HTSYSMENU: platform::TrackSystemMenu(window, platform::SystemMenuPoint(window)); break;
+        case HTCLOSE: SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, lParam); break;
+        case HTMINBUTTON: SendMessage(window, WM_SYSCOMMAND, IsIconic(window) ? SC_RESTORE : SC_MINIMIZE, lParam); break;
+        case HTMAXBUTTON: SendMessage(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;
+        default: break;
       }
-      if (wParam == static_cast<WPARAM>(HTCAPTION) && !IsZoomed(window)) {
-        platform::DragByCaption(window, POINT{static_cast<SHORT>(LOWORD(static_cast<WPARAM>(lParam))),
-                                              static_cast<SHORT>(HIWORD(static_cast<WPARAM>(lParam)))});
+      return 0;
+    }
+    case WM_SYSCHAR: {
+      // Alt and a letter: the menu bar of the top-level window, Alt and space its system menu.
+      HWND top = GetAncestor(window, GA_ROOT);
+      SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      platform::t_loneAlt = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam != static_cast<WPARAM>(VK_MENU)) platform::t_loneAlt = false;
+      if (wParam == static_cast<WPARAM>(VK_MENU) && platform::t_loneAlt) {
+        platform::t_loneAlt = false;
+        HWND top = GetAncestor(window, GA_ROOT);
+        if (GetMenu(top ? top : window)) SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -237,6 +354,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
+      platform::t_loneAlt = wParam == static_cast<WPARAM>(VK_MENU) && !(lParam & (1 << 30));
+      if (wParam == static_cast<WPARAM>(VK_F1 + 9)) {
+        HWND top = GetAncestor(window, GA_ROOT);
+        if (GetMenu(top ? top : window)) SendMessage(top ? top : window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+      }
       // Alt+F4 closes the top-level window.
       if (wParam == static_cast<WPARAM>(VK_F1 + 3) && (lParam & (1 << 29))) {
         HWND top = GetAncestor(window, GA_ROOT);

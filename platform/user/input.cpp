@@ -5,6 +5,7 @@
 #include <map>
 
 #include "backend/backend.h"
+#include "user/mdi_client.h"
 #include "user/window_manager.h"
 #include "win/resource.h"
 
@@ -96,6 +97,15 @@ void ProcessMouse(std::unique_lock<std::mutex>& lock, MessageQueue& q, const Raw
       LRESULT how = SendMessage(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle), MAKELPARAM(static_cast<WORD>(code), static_cast<WORD>(message)));
       if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) ActivateWindow(topHandle, WA_CLICKACTIVE);
       eat = how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT;
+      lock.lock();
+    } else {
+      // Within the active window, a click on a document window that is not the active one.
+      lock.unlock();
+      if (HWND child = InactiveMdiChildOf(hwnd)) {
+        LRESULT how = SendMessage(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle), MAKELPARAM(static_cast<WORD>(code), static_cast<WORD>(message)));
+        eat = how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT;
+        (void)child;
+      }
       lock.lock();
     }
   }
@@ -344,7 +354,7 @@ void ActivateNextWindow(HWND leaving) {
     auto lock = LockUser();
     UserState& u = User();
     auto w = FindWindowLocked(leaving);
-    if (!w || !u.active || TopLevelOf(w.get())->handle != u.active) return;
+    if (!w || !u.active || TopLevelOf(w.get())->handle != u.active || (w->style & WS_CHILD)) return;
     Window* top = TopLevelOf(w.get());
     auto usable = [&](Window* x) {
       return x && x != top && x->life == Window::Life::kLive && (x->style & WS_VISIBLE) &&

@@ -4,19 +4,12 @@
 # picture shows its colour table.
 #   drawing_demo_test.sh <drawing_demo> <screenshot_check> <output.bmp>
 set -euo pipefail
-export TVWIN_BACKEND=sdl
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-if [ -z "${INSIDE_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/setup installs it)"; exit 1; }
-  INSIDE_XVFB=1 exec timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+source "$(dirname "$0")/in_xvfb.sh"
 demo=$1
 check=$2
 shot=$3
 rm -f "$shot"
-out=$("$demo" "$shot")
-echo "$out"
-grep -q '^saved$' <<<"$out" || { echo "no screenshot was saved"; exit 1; }
+run_demo "$demo" "$shot"
 read -r _ l t r b < <(grep '^text ' <<<"$out")
 "$check" "$shot" text "$l" "$t" "$r" "$b"
 while read -r _ x y rgb; do

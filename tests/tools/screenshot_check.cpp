@@ -1,6 +1,8 @@
 // Checks a screenshot of the drawing demonstration: "screenshot_check <bmp> text <l> <t> <r> <b>"
 // wants dark glyph pixels inside the rectangle and only there along its rows;
-// "screenshot_check <bmp> pixel <x> <y> <rrggbb>" wants that colour at the point.
+// "screenshot_check <bmp> pixel <x> <y> <rrggbb>" wants that colour at the point;
+// "screenshot_check <bmp> count <l> <t> <r> <b> <rrggbb> <n>" wants at least n pixels of that
+// colour inside the rectangle (the glyphs of a caption or a menu).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +34,16 @@ int main(int argc, char** argv) {
     long got = pixel(std::atoi(argv[3]), std::atoi(argv[4]));
     std::printf("pixel %s %s: %06lx, want %06lx\n", argv[3], argv[4], got, want);
     return got == want ? 0 : 1;
+  }
+  if (what == "count" && argc == 9) {
+    int l = std::atoi(argv[3]), t = std::atoi(argv[4]), r = std::atoi(argv[5]), b = std::atoi(argv[6]);
+    long want = std::strtol(argv[7], nullptr, 16);
+    int n = 0;
+    for (int y = t; y < b; ++y) {
+      for (int x = l; x < r; ++x) n += pixel(x, y) == want;
+    }
+    std::printf("%d pixels of %06lx in %d %d %d %d, want %s\n", n, want, l, t, r, b, argv[8]);
+    return n >= std::atoi(argv[8]) ? 0 : 1;
   }
   if (what == "text" && argc == 7) {
     int l = std::atoi(argv[3]), t = std::atoi(argv[4]), r = std::atoi(argv[5]), b = std::atoi(argv[6]);

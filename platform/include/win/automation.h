@@ -94,6 +94,11 @@ int PendingSentMessages();
 // a handler runs inside the next dialog's own loop, with the dialog.
 void AnswerNextMessageBox(int result);
 void AnswerNextDialog(std::function<void(HWND dialog)> handler);
+// A handler run inside the next menu loop (a popup menu, the menu bar, the system menu) with its
+// first popup window (null for the bar before a popup opens). The loop takes its own input, so the
+// handler delivers input as a backend does (backend/backend.h) rather than through the calls
+// above, which would run the messages themselves.
+void AnswerNextMenu(std::function<void(HWND popup)> handler);
 // For the layer's message boxes and dialogs: the next scripted answer (false when none).
 bool TakeMessageBoxAnswer(int* result);
 // For the layer's dialogs, once a modal dialog's loop runs: posts the next handler to run in it.

@@ -2,7 +2,7 @@
 #include "user/controls/builtin_classes.h"
 
 #include "user/window_manager.h"
-#include "win/controls.h"
+#include "win/comctl.h"
 #include "win/text.h"
 
 namespace platform {
@@ -32,6 +32,10 @@ std::vector<WNDCLASSEX> BuiltinClasses() {
       make("ComboLBox", ComboListProc, CS_DBLCLKS | CS_SAVEBITS, kState, 0, arrow),
       make(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
       make(PROGRESS_CLASS, ProgressProc, CS_HREDRAW | CS_VREDRAW, kState, 0, arrow),
+      make("MDICLIENT", MdiClientProc, 0, 0, COLOR_APPWORKSPACE, arrow),
+      make("#32768", MenuPopupProc, CS_SAVEBITS, 0, 0, arrow),
+      make(WC_TABCONTROL, TabControlProc, CS_DBLCLKS, kState, 0, arrow),
+      make(TOOLTIPS_CLASS, ToolTipProc, CS_SAVEBITS, kState, 0, arrow),
   };
 }
 

@@ -25,6 +25,10 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }  // namespace controls
 
 }  // namespace platform
