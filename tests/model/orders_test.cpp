@@ -164,6 +164,7 @@ TEST_F(Orders, AReplayedOrderForAnotherNationsPartyIsRefused) {
       {"a destination off the map", Order(ORDER_MOVE, 200, 1, 64, 10, 0, 0), 2},
       {"an unknown action", Order(12, 200, 1, 22, 10, 0, 0), 2},
       {"a weapon slot out of range", badSlot, 2},
+      {"the end of nation 2's turn sent by nation 1", Order(ORDER_END_TURN, -1, 0, 0, 0, 0, 0), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
