@@ -158,8 +158,10 @@ int PressLoad() {
   if (!PartyOf(party)) return 0;
   u16 carrier = NO_INDEX;
   if (IsInputBlocked()) {
-    // An order names the carrier; it must be one the party can board.
-    carrier = CanLoadInto(party, a.targetParty, 0) ? a.targetParty : u16{NO_INDEX};
+    // An order names the carrier; it must stand where the party boards and be one it can board.
+    const PartyRecord* c = PartyOf(a.targetParty);
+    const bool here = c && c->x == a.destX && c->y == a.destY;
+    carrier = here && CanLoadInto(party, a.targetParty, 0) ? a.targetParty : u16{NO_INDEX};
   } else {
     host.SetCommandWindowVisible(0);
     carrier = host.PlaceOnDialog(party);

@@ -423,6 +423,9 @@ void CancelAction() {
     if (IsOnMap(a.destX, a.destY)) *GetMapCell(a.destX, a.destY) = *GetSavedCell(1);
     a.destX = a.startX;
     a.destY = a.startY;
+    // The walk called off is no path: nothing is revealed or charged for it.
+    GetActionWalkState()->pathLength = 0;
+    GetActionWalkState()->finalCost = 0;
     if (IsOnMap(a.startX, a.startY)) GetMapCell(a.startX, a.startY)->party = party;
     ShowPartyMoveArea(party, a.startX, a.startY);
     ClearMapMarks();

@@ -175,6 +175,8 @@ int GoRemoteOrder(const OrderRecord& received, u16 sender) {
       if (order.moveFirst == 1 && !IsOnMap(order.destX, order.destY)) return 0;
     }
     if (UsesSlot(action) && order.weaponSlot >= WEAPON_SLOT_COUNT) return 0;
+  } else if (sender != GetGameState()->nation) {
+    return 0;  // only the nation holding the turn ends it
   }
   ActionState& a = *GetActionState();
   switch (action) {

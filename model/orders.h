@@ -94,5 +94,5 @@ int PushCommandButton(u16 n);
 void GoOrder(OrderRecord& order);
 // Carries out an order received from the peer that plays sender (a nation 1..9): the recorded
 // values are put back first. An order that names a party of another nation, or a cell, action or
-// slot out of range, is refused (0).
+// slot out of range, or the end of a turn that sender does not hold, is refused (0).
 int GoRemoteOrder(const OrderRecord& order, u16 sender);

@@ -88,6 +88,21 @@ TEST_F(MapClicks, CancelAfterAWalkPutsBothCellsBackByteForByte) {
   EXPECT_EQ(+GetPartyTable()[0].status, 0);
 }
 
+TEST_F(MapClicks, AWalkCalledOffCostsNothingWhenTheCommandIsGivenWhereThePartyStood) {
+  Unit(0, T_TANK, 10, 10);
+  Unit(200, T_TANK, 9, 10);
+  person.Click(10, 10);
+  ASSERT_EQ(person.Click(13, 10), 1);
+  person.Press(CMDBTN_CANCEL);
+  ASSERT_EQ(GetActionState()->moveState, MOVE_STATE_SELECTED);
+  ASSERT_EQ(person.Press(CMDBTN_ATTACK), 1);
+  person.Click(9, 10);
+  EXPECT_TRUE(GetPartyTable()[0].status & PARTYST_FOUGHT);
+  EXPECT_EQ(+GetPartyTable()[0].x, 10);
+  EXPECT_EQ(+GetPartyTable()[0].fuel, 60) << "the walk back to where it stood was called off";
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
 TEST_F(MapClicks, AnOwnPartyOnTheDestinationIsNoPlaceToEndAMove) {
   Unit(0, T_TANK, 10, 10);
   Unit(1, T_ARTILLERY, 12, 10);

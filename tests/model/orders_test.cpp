@@ -91,9 +91,12 @@ TEST_F(Orders, AnOrderThatCannotBeCarriedOutLeavesTheTablesAsTheyWere) {
   Unit(202, T_HELI, 30, 30);
   Unit(203, T_TANK, 31, 31);
   PutAboard(203, 202);
+  Unit(204, T_HELI, 21, 10);
+  OrderRecord farCarrier = Order(ORDER_LOAD, 200, 1, 21, 10, 21, 10);
+  farCarrier.targetParty = 202;  // a carrier with room, but not on the cell the tank boards at
   const std::vector<u8> before = SnapshotTables();
   for (OrderRecord o : {Order(ORDER_MOVE, 203, 1, 63, 63, 0, 0), Order(ORDER_BATTLE, 200, 0, 20, 10, 40, 40),
-                        Order(ORDER_CAPTURE, 203, 1, 60, 30, 0, 0)}) {
+                        Order(ORDER_CAPTURE, 203, 1, 60, 30, 0, 0), farCarrier}) {
     SCOPED_TRACE(o.action);
     GoOrder(o);
     EXPECT_TRUE(TablesMatch(before));
@@ -164,6 +167,7 @@ TEST_F(Orders, AReplayedOrderForAnotherNationsPartyIsRefused) {
       {"a destination off the map", Order(ORDER_MOVE, 200, 1, 64, 10, 0, 0), 2},
       {"an unknown action", Order(12, 200, 1, 22, 10, 0, 0), 2},
       {"a weapon slot out of range", badSlot, 2},
+      {"the end of nation 2's turn sent by nation 1", Order(ORDER_END_TURN, -1, 0, 0, 0, 0, 0), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
