@@ -1,5 +1,7 @@
 // Letters E, F, G, H, W, X and the flight of guided missiles.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "model/combat.h"
 #include "model/driver_flags.h"
@@ -132,6 +134,17 @@ int MaxSlotRange(const WeaponRecord& w) {
   return r;
 }
 
+// The scored grid of F across an order: the order executor clears the shared grid after it.
+std::array<MoveGridCell, MAP_CELLS> g_scored;
+
+// A battle order without a move, after which the scan goes on over the same scores.
+void FireAndKeepScores(u16 tx, u16 ty) {
+  MoveGridCell* grid = GetThinkContext().grid;
+  std::memcpy(g_scored.data(), grid, sizeof g_scored);
+  PutBattleOrder(0, 0, 0, tx, ty);
+  std::memcpy(grid, g_scored.data(), sizeof g_scored);
+}
+
 bool CanFight(const PartyRecord& p) { return GetWeaponCountTotal(GetThinkContext().party) > 0 && p.readiness > 0; }
 
 void FlyMissile() {
@@ -237,12 +250,12 @@ void ThinkCmdF() {
   while (SelBestCell(MOVE_MARK_BORDER, 1, tx, ty)) {
     const u16 slot = GetChosenTarget();
     if (slot < WEAPON_SLOT_COUNT && w.slots[slot].range > 1) {
-      if (CellShowsNoneOrSelf(p)) PutBattleOrder(0, 0, 0, tx, ty);
+      if (CellShowsNoneOrSelf(p)) FireAndKeepScores(tx, ty);
       Drop(tx, ty);
       continue;
     }
     if (GetHexDistance(p.x, p.y, tx, ty) == 1 && CellShowsNoneOrSelf(p)) {
-      PutBattleOrder(0, 0, 0, tx, ty);
+      FireAndKeepScores(tx, ty);
       Drop(tx, ty);
       continue;
     }

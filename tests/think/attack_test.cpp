@@ -105,6 +105,27 @@ TEST_F(Attack, TargetsAndSlots) {
   EXPECT_EQ(Run(ThinkCmdE, 0, 0, 0).at(0).weaponSlot, 1);
 }
 
+// A shot from the party's cell goes on to the next best target, though the order executor clears
+// the shared grid after every order.
+TEST_F(Attack, RangedFireGoesOnAfterTheExecutorClearsTheGrid) {
+  ArmType(TANK, 0, 3, 3, 60);
+  GetWeaponTable()[TANK].modes[0].movement = 2;
+  Unit(SELF, TANK, 10, 20);
+  Unit(ENEMY, TANK, 13, 20);
+  Unit(ENEMY + 1, TANK, 10, 23);
+  onOrder = [](OrderRecord&) {
+    MoveGridCell* grid = GetMoveGrid();
+    for (int i = 0; i < MAP_CELLS; ++i) grid[i] = MoveGridCell{0, 0, MOVE_MARK_NONE, MOVE_UNREACHED};
+  };
+  const std::vector<OrderRecord> got = Run(ThinkCmdF, 0, 0, 0);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NE(got[0].targetY, got[1].targetY) << "each target once";
+  for (const OrderRecord& o : got) {
+    EXPECT_EQ(o.action, ORDER_BATTLE);
+    EXPECT_EQ(o.moveFirst, 0);
+  }
+}
+
 TEST_F(Attack, MissileFlight) {
   SetThinkingFlag(1);
   SetPhase0Flag(1);
