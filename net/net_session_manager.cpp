@@ -58,7 +58,9 @@ NetSessionManager::NetSessionManager() {
 }
 
 NetSessionManager::~NetSessionManager() {
-  CloseSessionManager();
+  // Not from a handler of its own notification: the thread must end before the manager goes.
+  closing_ = true;
+  FinishClose();
   if (g_manager == this) g_manager = nullptr;
 }
 
@@ -133,6 +135,10 @@ void NetSessionManager::CloseSessionManager() {
     }
     return;
   }
+  FinishClose();
+}
+
+void NetSessionManager::FinishClose() {
   StopReceiveThread();
   session_.reset();  // closes the session
   if (receiveEvent_) CloseHandle(receiveEvent_);
@@ -241,11 +247,10 @@ HRESULT NetSessionManager::ReceiveMessages() {
     }
     if (FAILED(hr)) break;  // DPERR_NOMESSAGES ends every pass
     CountReceivedMessage();
-    if (size >= 4) {
-      if (from == DPID_SYSMSG)
-        HandleSystemMessage(buffer.data(), size);
-      else
-        HandleAppMessage(from, buffer.data(), size);
+    if (from == DPID_SYSMSG) {
+      if (size >= 4) HandleSystemMessage(buffer.data(), size);
+    } else {
+      HandleAppMessage(from, buffer.data(), size);  // the table drops what is shorter than an id
     }
     if (stopRequested_) break;
   }

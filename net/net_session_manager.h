@@ -197,6 +197,8 @@ class NetSessionManager {
   void CountReceivedMessage();
   // The deferred half of a close (the generation names the close it belongs to).
   void FinishDeferredClose(u16 generation);
+  // The close itself: the thread joined, the session closed, the manager reset.
+  void FinishClose();
   bool OnReceiveThread() const;
   bool OnNotifyThread() const;
   // Under the lock.
