@@ -154,12 +154,33 @@ class NetTest : public DesktopTest {
     EXPECT_EQ(client->CreatePlayer(name.c_str()), DP_OK);
     return client;
   }
-  // The next application message of a raw machine, skipping system messages.
-  static Received NextApp(Machine& machine, DWORD ms = 5000) {
+  // The next message of a raw machine within ms real milliseconds, running this thread's
+  // messages meanwhile (the manager's thread may wait for them).
+  bool NextOf(Machine& machine, Received& out, double ms = 5000) {
+    return PumpUntil(
+        [&] {
+          DWORD size = static_cast<DWORD>(machine.buffer.size());
+          if (machine.session->Receive(&out.from, &out.to, DPRECEIVE_ALL, machine.buffer.data(), &size) != DP_OK)
+            return false;
+          out.bytes.assign(machine.buffer.begin(), machine.buffer.begin() + size);
+          return true;
+        },
+        ms);
+  }
+  // The next application message, skipping system messages.
+  Received NextApp(Machine& machine, double ms = 5000) {
     Received r;
-    while (machine.Next(r, ms))
+    while (NextOf(machine, r, ms))
       if (r.from != DPID_SYSMSG) return r;
     ADD_FAILURE() << "no message came";
+    return {};
+  }
+  // The next system message.
+  Received NextSystem(Machine& machine, double ms = 5000) {
+    Received r;
+    while (NextOf(machine, r, ms))
+      if (r.from == DPID_SYSMSG) return r;
+    ADD_FAILURE() << "no system message came";
     return {};
   }
   template <class T>

@@ -331,7 +331,7 @@ TEST_F(NetTableTest, AClientTakesTheHostsMessagesAndFromAnotherGuestOnlyWhatAnyo
   ASSERT_EQ(host.Host(), DP_OK);
   ASSERT_EQ(host.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
   StartClient(host.session->GetListenPort());
-  Received created = host.Expect();
+  Received created = NextSystem(host);
   ASSERT_EQ(created.Type(), DPSYS_CREATEPLAYERORGROUP);
   DPID me;
   std::memcpy(&me, created.bytes.data() + offsetof(DPMSG_CREATEPLAYERORGROUP, dpId), 4);
