@@ -126,9 +126,10 @@ int NetSessionManager::StopReceiveThread() {
 
 void NetSessionManager::CloseSessionManager() {
   closing_ = true;
-  if (thread_ && (OnReceiveThread() || (threadNotifying_ && OnNotifyThread()))) {
-    // Asked from the handler of one of the thread's own notifications: the thread ends after it
-    // and posts the rest of the close.
+  // Asked from inside the handler of one of the thread's own notifications (however deep in
+  // the loops the handler runs), the thread cannot end before the handler returns: it ends after
+  // it and posts the rest of the close.
+  if (thread_ && (OnReceiveThread() || (threadNotifying_ && OnNotifyThread() && InSendMessage()))) {
     if (!deferredClose_.exchange(true)) {
       stopRequested_ = true;
       SetEvent(stopEvent_);

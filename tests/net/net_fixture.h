@@ -78,19 +78,17 @@ class NetTest : public DesktopTest {
   }
 
   LRESULT OnNotify(WPARAM wp, LPARAM lp) {
+    // A manager on its way out, a deferred close and what comes while closing are not recorded.
+    if (!manager_ || manager_->TakeInternalNotify(wp)) return 0;
     const u16 code = LOWORD(wp);
-    if (code != NET_NOTIFY_DEFERRED_CLOSE && !(manager_ && manager_->TakeInternalNotify(wp) == 1)) {
-      Note note{code, HIWORD(wp), lp, {}};
-      // The size of a variable message is in its header.
-      std::size_t size = NotedSize(code);
-      if (code == TVCMSG_GAME_FROM_CLIENT) size += reinterpret_cast<const TvcGameFromClientMessage*>(lp)->size;
-      if (size) note.data.assign(reinterpret_cast<const BYTE*>(lp), reinterpret_cast<const BYTE*>(lp) + size);
-      notes_.push_back(note);
-      if (onNote_) onNote_(note);
-      if (dispatch_ && manager_) return manager_->DispatchNetNotify(wp, lp);
-      return 0;
-    }
-    return manager_ ? manager_->DispatchNetNotify(wp, lp) : 0;
+    Note note{code, HIWORD(wp), lp, {}};
+    // The size of a variable message is in its header.
+    std::size_t size = NotedSize(code);
+    if (code == TVCMSG_GAME_FROM_CLIENT) size += reinterpret_cast<const TvcGameFromClientMessage*>(lp)->size;
+    if (size) note.data.assign(reinterpret_cast<const BYTE*>(lp), reinterpret_cast<const BYTE*>(lp) + size);
+    notes_.push_back(note);
+    if (onNote_) onNote_(note);
+    return dispatch_ ? manager_->DispatchNetNotify(wp, lp) : 0;
   }
 
   // Runs the thread's messages until done answers true or ms real milliseconds passed.
