@@ -28,8 +28,10 @@ void FormatVersionText(char (&out)[NET_VERSION_SIZE]) {
 
 int NetSessionManager::StartFromLobby() {
   if (!session_) {
-    session_ = std::make_unique<GameNetSession>();
-    session_->SetApplicationGuid(kTvwinApplicationGuid);
+    auto session = std::make_unique<GameNetSession>();
+    session->SetApplicationGuid(kTvwinApplicationGuid);
+    std::lock_guard lock(mutex_);
+    session_ = std::move(session);
   }
   if (!receiveEvent_) {
     receiveEvent_ = CreateEvent(nullptr, FALSE, FALSE, nullptr);

@@ -141,7 +141,12 @@ void NetSessionManager::CloseSessionManager() {
 
 void NetSessionManager::FinishClose() {
   StopReceiveThread();
-  session_.reset();  // closes the session
+  std::unique_ptr<GameNetSession> session;
+  {
+    std::lock_guard lock(mutex_);
+    session = std::move(session_);
+  }
+  session.reset();  // closes the session: what is queued goes out first
   if (receiveEvent_) CloseHandle(receiveEvent_);
   receiveEvent_ = nullptr;
   if (IsLobbyLaunched() || GetRole() != NET_ROLE_NONE) {

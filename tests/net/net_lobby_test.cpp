@@ -1,5 +1,7 @@
 // The start from a lobby, the slot table, the versions and the departures as the manager's tables
 // and notifications see them, with raw machines for the peers.
+#include "model/net_mode.h"
+#include "model/tables.h"
 #include "net_fixture.h"
 #include "support/app_module.h"
 #include "win/automation.h"
@@ -175,6 +177,23 @@ TEST_F(NetLobbyTest, DeparturesOnTheHostGiveTheirNotices) {
   EXPECT_EQ(manager_->GetPeerLeftInGame(), 1u);
   PumpFor(200);
   EXPECT_EQ(NotesOf(TVCMSG_DISCCONECT).size(), 2u) << "exactly one notice for the third";
+}
+
+TEST_F(NetLobbyTest, ClosingTheMapViewLeavesOnlyANetworkGame) {
+  WORD port = StartHost();
+  auto guest = JoinRawClient(port, "guest");
+  WelcomeOf(*guest, 1);
+  ASSERT_EQ(AllocGameMemory(), 1);
+  SetOfflineGame(1);
+  manager_->CloseNetworkSession();
+  EXPECT_EQ(manager_->IsLobbyLaunched(), 1) << "off-line nothing is left";
+  SetOfflineGame(0);
+  manager_->CloseNetworkSession();
+  EXPECT_EQ(manager_->IsLobbyLaunched(), 0);
+  Received left = NextApp(*guest);
+  EXPECT_EQ(left.Type(), TVCMSG_DISCCONECT);
+  EXPECT_EQ(Decode<TvcSlotMessage>(left).slot, 0u);
+  FreeGameMemory();
 }
 
 class NetClientTest : public NetLobbyTest {
