@@ -9,13 +9,6 @@
 
 namespace {
 
-template <class T>
-T Read(const BYTE* data) {
-  T value;
-  std::memcpy(&value, data, sizeof value);
-  return value;
-}
-
 bool IsNation(u32 nation) { return nation >= 1 && nation <= NATION_COUNT; }
 bool IsCoordinate(u32 v) { return v < MAP_SIZE || v == NO_CELL; }
 
@@ -36,13 +29,13 @@ const char* CheckGameSetting(const NetGameSetting& setting) {
 }
 
 const char* CheckSlotId(const BYTE* data, DWORD) {
-  u32 slot = Read<TvcSlotIdMessage>(data).slot;
+  u32 slot = ReadWire<TvcSlotIdMessage>(data).slot;
   return slot >= 1 && slot < NET_SLOT_COUNT ? nullptr : "the slot given is not a guest's";
 }
 
 const char* CheckSlotData(const BYTE* data, DWORD size) {
   for (int i = 0; i < NET_SLOT_COUNT; ++i) {
-    u32 state = Read<u32>(data + 4 + 4 * i);
+    u32 state = ReadWire<u32>(data + 4 + 4 * i);
     if (state > 1) return "a slot state is out of range";
     if (!IsTerminated(reinterpret_cast<const char*>(data) + 24 + i * NET_NAME_SIZE, NET_NAME_SIZE))
       return "a player name is not terminated";
@@ -56,15 +49,15 @@ const char* CheckSlotData(const BYTE* data, DWORD size) {
 }
 
 const char* CheckGameSettingGame(const BYTE* data, DWORD) {
-  return CheckGameSetting(Read<TvcGameSettingGameMessage>(data).setting);
+  return CheckGameSetting(ReadWire<TvcGameSettingGameMessage>(data).setting);
 }
 
 const char* CheckGameSettingDone(const BYTE* data, DWORD) {
-  return CheckPlayerSetting(Read<TvcGameSettingDoneMessage>(data).player);
+  return CheckPlayerSetting(ReadWire<TvcGameSettingDoneMessage>(data).player);
 }
 
 const char* CheckGameSettingNext(const BYTE* data, DWORD) {
-  return CheckGameSetting(Read<TvcGameSettingNextMessage>(data).setting);
+  return CheckGameSetting(ReadWire<TvcGameSettingNextMessage>(data).setting);
 }
 
 const char* CheckChat(const BYTE* data, DWORD) {
@@ -74,49 +67,49 @@ const char* CheckChat(const BYTE* data, DWORD) {
 }
 
 const char* CheckFileHeader(const BYTE* data, DWORD) {
-  auto header = Read<TvcFileHeaderMessage>(data);
+  auto header = ReadWire<TvcFileHeaderMessage>(data);
   if (header.kind < NETDATA_MAP || header.kind > NETDATA_GAME) return "the data kind is out of range";
   if (!IsTerminated(header.name, sizeof header.name)) return "the file name is not terminated";
   return nullptr;
 }
 
 const char* CheckFileData(const BYTE* data, DWORD size) {
-  return Read<TvcFileDataMessage>(data).length <= size - sizeof(TvcFileDataMessage) ? nullptr
+  return ReadWire<TvcFileDataMessage>(data).length <= size - sizeof(TvcFileDataMessage) ? nullptr
                                                                                      : "the block is shorter than it says";
 }
 
 const char* CheckReceiveOk(const BYTE* data, DWORD) {
-  return Read<TvcReceiveOkMessage>(data).kind <= NETDATA_GAME ? nullptr : "the data kind is out of range";
+  return ReadWire<TvcReceiveOkMessage>(data).kind <= NETDATA_GAME ? nullptr : "the data kind is out of range";
 }
 
 const char* CheckDisconnect(const BYTE* data, DWORD) {
-  return Read<TvcSlotMessage>(data).slot < NET_SLOT_COUNT ? nullptr : "the slot is out of range";
+  return ReadWire<TvcSlotMessage>(data).slot < NET_SLOT_COUNT ? nullptr : "the slot is out of range";
 }
 
 const char* CheckGameFromServer(const BYTE* data, DWORD size) {
-  return Read<TvcGameFromServerMessage>(data).size <= size - sizeof(TvcGameFromServerMessage)
+  return ReadWire<TvcGameFromServerMessage>(data).size <= size - sizeof(TvcGameFromServerMessage)
              ? nullptr
              : "the data are shorter than the message says";
 }
 
 const char* CheckGameFromClient(const BYTE* data, DWORD size) {
-  return Read<TvcGameFromClientMessage>(data).size <= size - sizeof(TvcGameFromClientMessage)
+  return ReadWire<TvcGameFromClientMessage>(data).size <= size - sizeof(TvcGameFromClientMessage)
              ? nullptr
              : "the data are shorter than the message says";
 }
 
 const char* CheckYourTurn(const BYTE* data, DWORD) {
-  return Read<TvcSlotValuesMessage>(data).slot < NET_SLOT_COUNT ? nullptr : "the slot is out of range";
+  return ReadWire<TvcSlotValuesMessage>(data).slot < NET_SLOT_COUNT ? nullptr : "the slot is out of range";
 }
 
 const char* CheckVoteResult(const BYTE* data, DWORD) {
-  for (u32 vote : Read<TvcVoteResultMessage>(data).votes)
+  for (u32 vote : ReadWire<TvcVoteResultMessage>(data).votes)
     if (vote > 3) return "a vote is out of range";
   return nullptr;
 }
 
 const char* CheckBusy(const BYTE* data, DWORD) {
-  return Read<TvcBusyMessage>(data).on <= 1 ? nullptr : "the busy state is neither on nor off";
+  return ReadWire<TvcBusyMessage>(data).on <= 1 ? nullptr : "the busy state is neither on nor off";
 }
 
 const char* CheckVersion(const BYTE* data, DWORD) {
@@ -132,19 +125,19 @@ const char* CheckNationWord(u32 word) {
 }
 
 const char* CheckTurnNotice(const BYTE* data, DWORD) {
-  u32 word = Read<TvcTurnNoticeMessage>(data).turnWord;
+  u32 word = ReadWire<TvcTurnNoticeMessage>(data).turnWord;
   if (((word >> 16) & 0xFF) > PHASE_OVER) return "the phase is out of range";
   return CheckNationWord(word & 0xFFFF);
 }
 
 const char* CheckTurnRequest(const BYTE* data, DWORD) {
-  u32 word = Read<TvcTurnRequestMessage>(data).turnWord;
+  u32 word = ReadWire<TvcTurnRequestMessage>(data).turnWord;
   if ((word >> 16) > PHASE_OVER) return "the phase is out of range";
   return CheckNationWord(word & 0xFFFF);
 }
 
 const char* CheckActionSync(const BYTE* data, DWORD) {
-  NetActionRecord r = Read<TvcActionSyncMessage>(data).record;
+  NetActionRecord r = ReadWire<TvcActionSyncMessage>(data).record;
   if (r.selectedParty >= PARTY_COUNT) return "the party is out of range";
   if (!IsNation(r.nation)) return "the nation is out of range";
   if (!IsCoordinate(r.startX) || !IsCoordinate(r.startY) || !IsCoordinate(r.destX) || !IsCoordinate(r.destY) ||
@@ -156,7 +149,7 @@ const char* CheckActionSync(const BYTE* data, DWORD) {
 }
 
 const char* CheckProduction(const BYTE* data, DWORD) {
-  auto m = Read<TvcProductionMessage>(data);
+  auto m = ReadWire<TvcProductionMessage>(data);
   if (m.site >= SITE_COUNT) return "the site is out of range";
   if (m.weapon >= WEAPON_COUNT) return "the unit type is out of range";
   if (!IsNation(m.nation)) return "the nation is out of range";
@@ -164,7 +157,7 @@ const char* CheckProduction(const BYTE* data, DWORD) {
 }
 
 const char* CheckUnitAction(const BYTE* data, DWORD) {
-  OrderRecord order = Read<TvcUnitActionMessage>(data).order;
+  OrderRecord order = ReadWire<TvcUnitActionMessage>(data).order;
   if (order.action < 0 || order.action >= ORDER_ACTION_COUNT) return "the action is out of range";
   if (order.action != ORDER_END_TURN && (order.party < 0 || order.party >= PARTY_COUNT))
     return "the party is out of range";
@@ -172,7 +165,7 @@ const char* CheckUnitAction(const BYTE* data, DWORD) {
 }
 
 const char* CheckLabel(const BYTE* data, DWORD) {
-  NetLabelRecord r = Read<TvcLabelMessage>(data).record;
+  NetLabelRecord r = ReadWire<TvcLabelMessage>(data).record;
   if (r.entry >= LABEL_COUNT) return "the label is out of range";
   if (r.index != NO_INDEX && r.index >= (r.kind ? SITE_COUNT : PARTY_COUNT)) return "the site or unit is out of range";
   if (r.text[32] != 0) return "the label text is not terminated";
@@ -272,7 +265,7 @@ const NetMessageRule* FindNetMessageRule(u32 id) {
 
 const char* CheckNetMessage(const NetSenderView& view, const BYTE* data, DWORD size) {
   if (size < 4) return "shorter than its id";
-  const NetMessageRule* rule = FindNetMessageRule(Read<u32>(data));
+  const NetMessageRule* rule = FindNetMessageRule(ReadWire<u32>(data));
   if (!rule || !rule->accept) return "not a message this program takes";
   if (size < rule->minLength) return "shorter than its layout";
   const u8 role = view.role == NET_ROLE_HOST ? NET_ACCEPT_HOST : view.role == NET_ROLE_CLIENT ? NET_ACCEPT_CLIENT : 0;
@@ -286,7 +279,7 @@ const char* CheckNetMessage(const NetSenderView& view, const BYTE* data, DWORD s
     if (rule->sender == NetSender::Client && view.fromHost) return "only a client sends it";
   }
   if (rule->slotOffset) {
-    u32 slot = rule->slotWidth == 2 ? Read<u16>(data + rule->slotOffset) : Read<u32>(data + rule->slotOffset);
+    u32 slot = rule->slotWidth == 2 ? ReadWire<u16>(data + rule->slotOffset) : ReadWire<u32>(data + rule->slotOffset);
     if (view.role == NET_ROLE_HOST || view.fromHost) {
       if (slot != view.senderSlot) return "it names another slot than its sender's";
     } else if (slot == 0 || slot >= NET_SLOT_COUNT || slot == view.ownSlot || !(view.occupied & (1u << slot))) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "model/orders.h"
 #include "model/records.h"
@@ -398,6 +399,14 @@ struct NetSenderView {
 };
 // Null when the message passes the table, else the reason it is dropped.
 const char* CheckNetMessage(const NetSenderView& view, const BYTE* data, DWORD size);
+
+// A wire image read from a buffer of at least its size, whatever the buffer's alignment.
+template <class T>
+T ReadWire(const BYTE* data) {
+  T value;
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
 
 // Whether a fixed text field holds its terminator.
 bool IsTerminated(const char* text, std::size_t size);

@@ -7,22 +7,15 @@
 
 namespace {
 
-template <class T>
-T Decode(const BYTE* data) {
-  T value;
-  std::memcpy(&value, data, sizeof value);
-  return value;
-}
-
 constexpr char kUnknownVersion[] = "----";
 
 }  // namespace
 
 void NetSessionManager::HandleSystemMessage(const BYTE* data, DWORD size) {
-  switch (Decode<DWORD>(data)) {
+  switch (ReadWire<DWORD>(data)) {
     case DPSYS_CREATEPLAYERORGROUP:
       if (size >= sizeof(DPMSG_CREATEPLAYERORGROUP) && IsRole(NET_ROLE_HOST))
-        OnPlayerCreated(Decode<DPMSG_CREATEPLAYERORGROUP>(data));
+        OnPlayerCreated(ReadWire<DPMSG_CREATEPLAYERORGROUP>(data));
       break;
     case DPSYS_DESTROYPLAYERORGROUP:
       if (size >= offsetof(DPMSG_DESTROYPLAYERORGROUP, localData)) {
@@ -59,12 +52,12 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     return;
   }
   const auto lp = reinterpret_cast<LPARAM>(data);
-  const u32 id = Decode<u32>(data);
+  const u32 id = ReadWire<u32>(data);
   switch (id) {
     case TVCMSG_SETSLOTID: {
       {
         std::lock_guard lock(mutex_);
-        ownSlot_ = Decode<TvcSlotIdMessage>(data).slot;
+        ownSlot_ = ReadWire<TvcSlotIdMessage>(data).slot;
       }
       NotifyMainWindow(TVCMSG_SETSLOTID, 0, reinterpret_cast<LPARAM>(session_->GetNetSessionName()));
       SendVersionAnnounce();
@@ -91,7 +84,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       break;
     }
     case TVCMSG_GAMESETTING_GAME: {
-      auto message = Decode<TvcGameSettingGameMessage>(data);
+      auto message = ReadWire<TvcGameSettingGameMessage>(data);
       {
         std::lock_guard lock(mutex_);
         std::memcpy(gameSetting_.player, message.setting.player, sizeof gameSetting_.player);
@@ -102,7 +95,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       break;
     }
     case TVCMSG_GAMESETTING_DONE: {
-      auto message = Decode<TvcGameSettingDoneMessage>(data);
+      auto message = ReadWire<TvcGameSettingDoneMessage>(data);
       u32 current;
       {
         std::lock_guard lock(mutex_);
@@ -117,7 +110,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       break;
     }
     case TVCMSG_GAMESETTING_NEXT: {
-      auto message = Decode<TvcGameSettingNextMessage>(data);
+      auto message = ReadWire<TvcGameSettingNextMessage>(data);
       {
         std::lock_guard lock(mutex_);
         phase_ = NET_PHASE_GAME_SETTING;
@@ -128,7 +121,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     }
     case TVCMSG_ARRANGE_END:
     case TVCMSG_EXECUTE_THINK_END:
-      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(Decode<TvcSlotMessage>(data).slot), 0);
+      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotMessage>(data).slot), 0);
       break;
     case TVCMSG_CHATDATA:
     case TVCMSG_GAME_FROM_SERVER:
@@ -143,49 +136,49 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       OnFileTransferMessage(*this, data, size);
       break;
     case TVCMSG_DISCCONECT:
-      OnDisconnectMessage(Decode<TvcSlotMessage>(data).slot);
+      OnDisconnectMessage(ReadWire<TvcSlotMessage>(data).slot);
       break;
     case TVCMSG_YOUR_TURN:
-      if (Decode<TvcSlotValuesMessage>(data).slot == GetOwnSlot()) NotifyMainWindow(TVCMSG_YOUR_TURN, 0, lp);
+      if (ReadWire<TvcSlotValuesMessage>(data).slot == GetOwnSlot()) NotifyMainWindow(TVCMSG_YOUR_TURN, 0, lp);
       break;
     case TVCMSG_ITS_MINE:
     case TVCMSG_BUSY:
-      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(Decode<TvcSlotValuesMessage>(data).slot), lp);
+      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotValuesMessage>(data).slot), lp);
       break;
     case TVCMSG_VOTE: {
-      auto message = Decode<TvcVoteMessage>(data);
+      auto message = ReadWire<TvcVoteMessage>(data);
       NotifyMainWindow(TVCMSG_VOTE, static_cast<u16>(message.slot), message.vote);
       break;
     }
     case TVCMSG_VOTE_RESULT:
-      NotifyMainWindow(TVCMSG_VOTE_RESULT, static_cast<u16>(Decode<TvcVoteResultMessage>(data).result),
+      NotifyMainWindow(TVCMSG_VOTE_RESULT, static_cast<u16>(ReadWire<TvcVoteResultMessage>(data).result),
                        reinterpret_cast<LPARAM>(data + offsetof(TvcVoteResultMessage, votes)));
       break;
     case TVCMSG_HOST_VALUE:
       break;
     case TVCMSG_VERSION: {
-      auto message = Decode<TvcVersionMessage>(data);
+      auto message = ReadWire<TvcVersionMessage>(data);
       OnVersionAnnounce(message.slot, message.text);
       break;
     }
     case TVCMSG_ECHO: {
-      auto message = Decode<TvcSlotValuesMessage>(data);
+      auto message = ReadWire<TvcSlotValuesMessage>(data);
       SendEchoReply(message.first, message.second);
       break;
     }
     case TVCMSG_ECHO_REPLY: {
-      auto message = Decode<TvcSlotValuesMessage>(data);
+      auto message = ReadWire<TvcSlotValuesMessage>(data);
       std::lock_guard lock(mutex_);
       echoValue_[message.slot] = message.second;
       break;
     }
     case TVCMSG_TURN_NOTICE: {
-      auto message = Decode<TvcTurnNoticeMessage>(data);
+      auto message = ReadWire<TvcTurnNoticeMessage>(data);
       NotifyMainWindow(TVCMSG_TURN_NOTICE, static_cast<u16>(message.value), message.turnWord);
       break;
     }
     case TVCMSG_TURN_REQUEST:
-      NotifyMainWindow(TVCMSG_TURN_REQUEST, 0, Decode<TvcTurnRequestMessage>(data).turnWord);
+      NotifyMainWindow(TVCMSG_TURN_REQUEST, 0, ReadWire<TvcTurnRequestMessage>(data).turnWord);
       break;
     case TVCMSG_ACTION_SYNC:
     case TVCMSG_ACTION_SYNC_REQUEST:

@@ -18,6 +18,42 @@ T Zeroed(u32 id) {
   return message;
 }
 
+// A message for the given role only, to a player.
+template <class T>
+HRESULT SendAs(NetSessionManager& manager, NET_ROLE role, DPID to, const T& message) {
+  if (manager.GetRole() != role) return E_FAIL;
+  return manager.SendToPlayer(to, &message, sizeof message);
+}
+// The host's notices go to all; a client's requests and reports go to the host.
+template <class T>
+HRESULT SendNotice(NetSessionManager& manager, const T& message) {
+  return SendAs(manager, NET_ROLE_HOST, DPID_ALLPLAYERS, message);
+}
+template <class T>
+HRESULT SendRequest(NetSessionManager& manager, const T& message) {
+  return SendAs(manager, NET_ROLE_CLIENT, DPID_SERVERPLAYER, message);
+}
+
+TvcActionSyncMessage ActionSync(u32 id, const NetActionRecord& record) {
+  auto message = Zeroed<TvcActionSyncMessage>(id);
+  message.record = record;
+  return message;
+}
+
+TvcProductionMessage Production(u32 id, u16 nation, u16 site, u16 weapon) {
+  auto message = Zeroed<TvcProductionMessage>(id);
+  message.site = site;
+  message.weapon = weapon;
+  message.nation = nation;
+  return message;
+}
+
+TvcLabelMessage Label(u32 id, const NetLabelRecord& record) {
+  auto message = Zeroed<TvcLabelMessage>(id);
+  message.record = record;
+  return message;
+}
+
 }  // namespace
 
 HRESULT NetSessionManager::SendToPlayer(DPID to, const void* data, DWORD size) {
@@ -98,9 +134,7 @@ HRESULT NetSessionManager::SendGameSettingNext(const NetGameSetting& setting, u3
 }
 
 HRESULT NetSessionManager::SendArrangeEnd() {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  TvcSlotMessage message{TVCMSG_ARRANGE_END, GetOwnSlot()};
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, TvcSlotMessage{TVCMSG_ARRANGE_END, GetOwnSlot()});
 }
 
 HRESULT NetSessionManager::SendGameStart() {
@@ -135,9 +169,7 @@ HRESULT NetSessionManager::SendChat(u16 recipients, const char* text, int withNa
 }
 
 HRESULT NetSessionManager::SendReceiveOk(u32 blocksLeft, u32, u32 kind) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  TvcReceiveOkMessage message{TVCMSG_RECEIVE_OK, GetOwnSlot(), blocksLeft, kind};
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, TvcReceiveOkMessage{TVCMSG_RECEIVE_OK, GetOwnSlot(), blocksLeft, kind});
 }
 
 namespace {
@@ -174,15 +206,11 @@ HRESULT NetSessionManager::SendGameFromClient(u32 size, u32 kind, const void* da
 }
 
 HRESULT NetSessionManager::SendYourTurn(u32 slot, u32 first, u32 second) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
-  TvcSlotValuesMessage message{TVCMSG_YOUR_TURN, slot, first, second};
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, TvcSlotValuesMessage{TVCMSG_YOUR_TURN, slot, first, second});
 }
 
 HRESULT NetSessionManager::SendItsMine(u32 first, u32 second) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  TvcSlotValuesMessage message{TVCMSG_ITS_MINE, GetOwnSlot(), first, second};
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, TvcSlotValuesMessage{TVCMSG_ITS_MINE, GetOwnSlot(), first, second});
 }
 
 HRESULT NetSessionManager::SendThinkEnd() {
@@ -219,15 +247,11 @@ HRESULT NetSessionManager::SendVoteResult(u32 result) {
 }
 
 HRESULT NetSessionManager::SendBusyFlag(u32 selector, u32 on) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;  // only the host reads it
-  TvcBusyMessage message{TVCMSG_BUSY, GetOwnSlot(), selector, on ? 1u : 0u};
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, TvcBusyMessage{TVCMSG_BUSY, GetOwnSlot(), selector, on ? 1u : 0u});  // the host reads it
 }
 
 HRESULT NetSessionManager::SendHostValue(u16 value) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
-  TvcHostValueMessage message{TVCMSG_HOST_VALUE, value};
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, TvcHostValueMessage{TVCMSG_HOST_VALUE, value});
 }
 
 HRESULT NetSessionManager::SendMapRedraw() {
@@ -257,69 +281,44 @@ HRESULT NetSessionManager::SendEchoReply(u32 first, u32 second) {
 }
 
 HRESULT NetSessionManager::SendTurnNotice(u16 nationWord, u16 phase, u16 turn, u32 value) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
   auto message = Zeroed<TvcTurnNoticeMessage>(TVCMSG_TURN_NOTICE);
   message.turnWord = nationWord | (static_cast<u32>(phase & 0xFF) << 16) | (static_cast<u32>(turn & 0xFF) << 24);
   message.value = value;
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, message);
 }
 
 HRESULT NetSessionManager::SendTurnRequest(u16 nationWord, u16 phase) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
   auto message = Zeroed<TvcTurnRequestMessage>(TVCMSG_TURN_REQUEST);
   message.turnWord = nationWord | (static_cast<u32>(phase) << 16);
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, message);
 }
 
 HRESULT NetSessionManager::SendActionSync(const NetActionRecord& record) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
-  auto message = Zeroed<TvcActionSyncMessage>(TVCMSG_ACTION_SYNC);
-  message.record = record;
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, ActionSync(TVCMSG_ACTION_SYNC, record));
 }
 
 HRESULT NetSessionManager::SendActionSyncRequest(const NetActionRecord& record) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  auto message = Zeroed<TvcActionSyncMessage>(TVCMSG_ACTION_SYNC_REQUEST);
-  message.record = record;
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, ActionSync(TVCMSG_ACTION_SYNC_REQUEST, record));
 }
 
 HRESULT NetSessionManager::SendProduction(u16 nation, u16 site, u16 weapon) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
-  auto message = Zeroed<TvcProductionMessage>(TVCMSG_PRODUCTION);
-  message.site = site;
-  message.weapon = weapon;
-  message.nation = nation;
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, Production(TVCMSG_PRODUCTION, nation, site, weapon));
 }
 
 HRESULT NetSessionManager::SendProductionRequest(u16 nation, u16 site, u16 weapon) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  auto message = Zeroed<TvcProductionMessage>(TVCMSG_PRODUCTION_REQUEST);
-  message.site = site;
-  message.weapon = weapon;
-  message.nation = nation;
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, Production(TVCMSG_PRODUCTION_REQUEST, nation, site, weapon));
 }
 
 HRESULT NetSessionManager::BroadcastUnitAction(const OrderRecord& order) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
   auto message = Zeroed<TvcUnitActionMessage>(TVCMSG_UNIT_ACTION);
   message.order = order;
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, message);
 }
 
 HRESULT NetSessionManager::SendMapLabel(const NetLabelRecord& record) {
-  if (!IsRole(NET_ROLE_HOST)) return E_FAIL;
-  auto message = Zeroed<TvcLabelMessage>(TVCMSG_LABEL);
-  message.record = record;
-  return SendToAll(&message, sizeof message);
+  return SendNotice(*this, Label(TVCMSG_LABEL, record));
 }
 
 HRESULT NetSessionManager::SendMapLabelRequest(const NetLabelRecord& record) {
-  if (!IsRole(NET_ROLE_CLIENT)) return E_FAIL;
-  auto message = Zeroed<TvcLabelMessage>(TVCMSG_LABEL_REQUEST);
-  message.record = record;
-  return SendToHost(&message, sizeof message);
+  return SendRequest(*this, Label(TVCMSG_LABEL_REQUEST, record));
 }

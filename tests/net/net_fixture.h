@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -33,6 +34,15 @@ struct Note {
   LPARAM lParam;
   std::vector<BYTE> data;  // a copy of what lParam points to, for the codes that carry a message
 };
+
+// The wire image at the start of a received message.
+template <class T>
+T Decode(const Received& r) {
+  T value{};
+  EXPECT_GE(r.bytes.size(), sizeof value);
+  std::memcpy(&value, r.bytes.data(), std::min(sizeof value, r.bytes.size()));
+  return value;
+}
 
 inline double RealMs() {
   timespec now;

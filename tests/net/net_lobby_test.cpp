@@ -12,14 +12,6 @@ namespace {
 
 using namespace net_test;
 
-template <class T>
-T Decode(const Received& r) {
-  T value{};
-  EXPECT_GE(r.bytes.size(), sizeof value);
-  std::memcpy(&value, r.bytes.data(), std::min(sizeof value, r.bytes.size()));
-  return value;
-}
-
 class NetLobbyTest : public NetTest {
  protected:
   // Reads the raw client's messages up to its first slot table.

@@ -6,14 +6,6 @@ namespace {
 
 using namespace net_test;
 
-template <class T>
-T Decode(const Received& r) {
-  T value{};
-  EXPECT_GE(r.bytes.size(), sizeof value);
-  std::memcpy(&value, r.bytes.data(), std::min(sizeof value, r.bytes.size()));
-  return value;
-}
-
 struct Sender {
   const char* name;
   NET_ROLE role;  // the role it is for; NET_ROLE_NONE: both
