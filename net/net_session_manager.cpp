@@ -53,7 +53,7 @@ void GameNetSession::SetConnectStatusWindows(HWND statusText, HWND actionButton)
 // ---- Life ----
 
 NetSessionManager::NetSessionManager() {
-  rateWindowEnd_ = GetTickCount() + kRateWindowMs;
+  rateWindowEnd_ = GetTickCount();  // the first message opens the first window
   ResetSessionManager();
 }
 
