@@ -134,8 +134,9 @@ int NetPlayer::DestroyLocalPlayer() {
 }
 
 int NetPlayer::SendNetMessage(DPID to, DWORD flags, const void* data, DWORD size) {
-  lastResult_ = wrapper_ ? wrapper_->SendDPlayMessage(id_, to, flags, data, size) : E_NOINTERFACE;
-  return SUCCEEDED(lastResult_) ? 1 : 0;
+  HRESULT hr = wrapper_ ? wrapper_->SendDPlayMessage(id_, to, flags, data, size) : E_NOINTERFACE;
+  lastResult_ = hr;
+  return SUCCEEDED(hr) ? 1 : 0;
 }
 
 // --- NetLobby ---
@@ -313,6 +314,13 @@ HRESULT NetSession::StartLobbySession() {
   SetNetPlayerName(name);
   bool host = lobby_ && lobby_->IsLobbyCreateSession();
   int created = player_->CreateLocalPlayer(playerName_, receiveEvent_, nullptr, 0, host ? DPPLAYER_SERVERPLAYER : 0);
+  // The session's name, as the host gave it.
+  if (created && SUCCEEDED(wrapper_->GetNetSessionDesc()) && wrapper_->SessionDesc()->lpszSessionNameA) {
+    const char* name = wrapper_->SessionDesc()->lpszSessionNameA;
+    std::size_t length = SjisPrefixLength(name, sizeof sessionName_ - 1);
+    std::memcpy(sessionName_, name, length);
+    sessionName_[length] = '\0';
+  }
   return created ? DP_OK : E_FAIL;
 }
 

@@ -4,6 +4,7 @@
 // connects. The game's own session class derives from NetSession.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ class NetPlayer {
   // 1 on success (the id is kept), else 0 with the result kept.
   int CreateLocalPlayer(const char* name, HANDLE event, void* data, DWORD size, DWORD flags);
   int DestroyLocalPlayer();
+  // Callable from several threads at once.
   int SendNetMessage(DPID to, DWORD flags, const void* data, DWORD size);
   HRESULT GetLastSendResult() const { return lastResult_; }
   DPID GetPlayerId() const { return id_; }
@@ -59,7 +61,7 @@ class NetPlayer {
  private:
   NetWrapper* wrapper_ = nullptr;
   DPID id_ = DPID_UNKNOWN;
-  HRESULT lastResult_ = DP_OK;
+  std::atomic<HRESULT> lastResult_{DP_OK};  // sends come from more than one thread
 };
 
 class NetLobby {

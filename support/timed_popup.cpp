@@ -104,3 +104,5 @@ int ShowTimedMessage(HWND parent, const char* text, const char* title, TimedMess
 }
 
 HWND GetTimedMessageWindow() { return g_popup.window; }
+
+const char* GetTimedMessageText() { return g_popup.window ? g_popup.text : nullptr; }

@@ -17,3 +17,5 @@ int ShowTimedMessage(HWND parent, const char* text, const char* title, TimedMess
 INT_PTR TimedMessageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The open popup, or null.
 HWND GetTimedMessageWindow();
+// The text of the open popup, or null.
+const char* GetTimedMessageText();

@@ -1,0 +1,13 @@
+// Stand-ins for the rest of network play, one line each.
+#include "net/net_standins.h"
+
+#include "net/net_session_manager.h"
+
+void OnFileTransferMessage(NetSessionManager&, const BYTE*, DWORD) {}
+void OnWelcome() {}
+void ShowSetupPlayerRows(const TvcSlotDataMessage&) {}
+void CancelNetSetup() {}
+void StopNetWait() {}
+void DispatchOtherNetNotify(u16, u16, LPARAM) {}
+int AfterNetworkEvent() { return 0; }
+void NetSessionManager::CollectThinkEnd(u16) {}
