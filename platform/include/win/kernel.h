@@ -141,7 +141,8 @@ void DeleteCriticalSection(CRITICAL_SECTION* section);
 // list with a second one. A write keeps every other line of the file; a null value removes the
 // key, a null key the whole section; a line break in a section, key or value is refused, as it
 // would make lines of its own. The file is replaced through a temporary file in its folder, so a
-// failed write leaves the old file.
+// failed write leaves the old file. A file that exists but cannot be read whole (above 1 MiB, not
+// a regular file, a failed read) reads as empty and is never written over.
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
                               LPCSTR fileName);
 // The value as a decimal integer (leading blanks and a sign allowed; no digits gives 0), or the
