@@ -253,6 +253,29 @@ int ValidateGameTables() {
   return 1;
 }
 
+namespace {
+
+// Reads at most size bytes of path into image (or a buffer of its own) and loads them; a refusal
+// is named with its reason on the standard error.
+int LoadImageFile(const char* path, u8* image, std::size_t size, int (*load)(std::span<const u8>, u8*)) {
+  if (!path) return 0;
+  std::vector<u8> local;
+  if (!image) local.resize(size);
+  u8* buffer = image ? image : local.data();
+  std::size_t got;
+  if (!ReadFileInto(path, buffer, size, &got)) {
+    ReportFileProblem(path, LastFileError(path));
+    return 0;
+  }
+  if (!load({buffer, got}, image)) {
+    ReportFileProblem(path, g_fault);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
 int LoadMapBytes(std::span<const u8> bytes, u8* image) {
   if (bytes.size() < MAP_FILE_SIZE) return Refuse(TooShort(bytes.size(), MAP_FILE_SIZE));
   if (!TablesExist()) return Refuse("the game tables are missing");
@@ -266,22 +289,7 @@ int LoadMapBytes(std::span<const u8> bytes, u8* image) {
   return 1;
 }
 
-int LoadMapFile(const char* path, u8* image) {
-  if (!path) return 0;
-  std::vector<u8> local;
-  if (!image) local.resize(MAP_FILE_SIZE);
-  u8* buffer = image ? image : local.data();
-  std::size_t got;
-  if (!ReadFileInto(path, buffer, MAP_FILE_SIZE, &got)) {
-    ReportFileProblem(path, LastFileError(path));
-    return 0;
-  }
-  if (!LoadMapBytes({buffer, got}, image)) {
-    ReportFileProblem(path, g_fault);
-    return 0;
-  }
-  return 1;
-}
+int LoadMapFile(const char* path, u8* image) { return LoadImageFile(path, image, MAP_FILE_SIZE, LoadMapBytes); }
 
 int ApplyMapImage(const u8* image) {
   if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;
@@ -316,22 +324,7 @@ int LoadGameBytes(std::span<const u8> bytes, u8* image) {
   return 1;
 }
 
-int LoadGameFile(const char* path, u8* image) {
-  if (!path) return 0;
-  std::vector<u8> local;
-  if (!image) local.resize(GAME_FILE_SIZE);
-  u8* buffer = image ? image : local.data();
-  std::size_t got;
-  if (!ReadFileInto(path, buffer, GAME_FILE_SIZE, &got)) {
-    ReportFileProblem(path, LastFileError(path));
-    return 0;
-  }
-  if (!LoadGameBytes({buffer, got}, image)) {
-    ReportFileProblem(path, g_fault);
-    return 0;
-  }
-  return 1;
-}
+int LoadGameFile(const char* path, u8* image) { return LoadImageFile(path, image, GAME_FILE_SIZE, LoadGameBytes); }
 
 int ApplyGameImage(const u8* image) {
   if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;

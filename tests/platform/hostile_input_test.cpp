@@ -151,19 +151,25 @@ TEST(HostileInput, TheRegistryStoreBoundsItsLinesAndTheLobbySkipsAByteOrderMark)
   EXPECT_EQ(settings.shortName, "p");
 }
 
+// An 8-bit movie of width x height pixels, its colour table and frames.
+std::vector<BYTE> MovieImage(int width, int height, std::size_t colours, std::size_t frames) {
+  platform::AviMovie movie;
+  movie.microSecondsPerFrame = 40000;
+  movie.format.biSize = 40;
+  movie.format.biWidth = width;
+  movie.format.biHeight = height;
+  movie.format.biPlanes = 1;
+  movie.format.biBitCount = 8;
+  movie.colours.resize(colours);
+  const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  movie.frames.assign(frames, std::vector<BYTE>(stride * static_cast<std::size_t>(height), 3));
+  return platform::BuildAviImage(movie);
+}
+
 // A colour table whose length check wrapped, a header longer than the 40 bytes the movie device
 // paints from, and lists nested far deeper than any movie.
 TEST(HostileInput, TheAviReaderChecksSizesWithoutWrappingKeepsA40ByteHeaderAndNestsNoDeeperThanItMay) {
-  platform::AviMovie movie;
-  movie.microSecondsPerFrame = 66666;
-  movie.format.biSize = 40;
-  movie.format.biWidth = 4;
-  movie.format.biHeight = 2;
-  movie.format.biPlanes = 1;
-  movie.format.biBitCount = 8;
-  movie.colours.resize(256);
-  movie.frames.assign(1, std::vector<BYTE>(8, 3));
-  const std::vector<BYTE> good = platform::BuildAviImage(movie);
+  const std::vector<BYTE> good = MovieImage(4, 2, 256, 1);
   // The "strf" chunk's body: its header's size field.
   auto strf = std::search(good.begin(), good.end(), std::begin("strf"), std::end("strf") - 1) - good.begin();
   auto withHeaderSize = [&](DWORD size, std::size_t extra) {
@@ -216,16 +222,7 @@ TEST(HostileInput, TheAviReaderChecksSizesWithoutWrappingKeepsA40ByteHeaderAndNe
 
 // Seeded mutants of good files: each is read or refused, never more (the sanitizers watch).
 TEST(HostileInput, MutantsOfGoodFilesAreReadOrRefused) {
-  platform::AviMovie movie;
-  movie.microSecondsPerFrame = 40000;
-  movie.format.biSize = 40;
-  movie.format.biWidth = 3;
-  movie.format.biHeight = 3;
-  movie.format.biPlanes = 1;
-  movie.format.biBitCount = 8;
-  movie.colours.resize(16);
-  movie.frames.assign(2, std::vector<BYTE>(12, 1));
-  const std::vector<BYTE> avi = platform::BuildAviImage(movie);
+  const std::vector<BYTE> avi = MovieImage(3, 3, 16, 2);
   const std::string lobby = "mode=host\naddress=0.0.0.0\nport=0\nsession=s\nplayer=p\nmaxplayers=4\n"
                             "application={01234567-89AB-CDEF-0123-456789ABCDEF}\nportfile=/tmp/p\n";
   std::mt19937 random(31);
