@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixtures/hostile_files.h"
+#include "fixtures/sound.h"
 #include "fixtures/temp_folder.h"
 #include "win/avi.h"
 #include "win/kernel.h"
@@ -225,9 +226,20 @@ TEST(HostileInput, MutantsOfGoodFilesAreReadOrRefused) {
   const std::vector<BYTE> avi = MovieImage(3, 3, 16, 2);
   const std::string lobby = "mode=host\naddress=0.0.0.0\nport=0\nsession=s\nplayer=p\nmaxplayers=4\n"
                             "application={01234567-89AB-CDEF-0123-456789ABCDEF}\nportfile=/tmp/p\n";
+  const std::string wav = wave::Pcm16(2, 22050, {1, -1, 300, -300, 7, 8});
+  TempFolder dir;
+  const std::string store = "[HKEY_LOCAL_MACHINE\\Software\\Test]\n\"DSTPATH\"=\"C:\\\\game\"\n";
   std::mt19937 random(31);
   int read = 0;
   for (int i = 0; i < 400; ++i) {
+    std::string w = hostile::Mutant(wav, random);
+    platform::WaveSound sound;
+    read += platform::ReadWaveImage(w.data(), w.size(), sound);
+    if (i % 4 == 0) {  // the store is a file: fewer of them
+      dir.Write("registry.txt", hostile::Mutant(store, random));
+      std::string why;
+      read += ReadRegistry(dir.File("registry.txt"), why);
+    }
     std::string m = hostile::Mutant(std::string(avi.begin(), avi.end()), random);
     platform::AviMovie out;
     read += platform::ReadAviImage(m.data(), m.size(), out);
