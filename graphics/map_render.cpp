@@ -7,6 +7,8 @@
 #include "graphics/blit.h"
 #include "graphics/palette.h"
 #include "graphics/sheet_layout.h"
+#include "graphics/sheets.h"
+#include "model/file_io.h"
 #include "model/files.h"
 #include "model/hex.h"
 #include "model/map_block.h"
@@ -187,6 +189,31 @@ int LoadMapAndRender(HWND window, const char* path, int wholeImage) {
   DibImage terrain32((folder + "ter32.bmp").c_str()), terrain16((folder + "ter16.bmp").c_str());
   DibImage coast32("Beach_32.bmp"), coast16("Beach_16.bmp");
   DibImage road32((folder + "Road_32.bmp").c_str()), road16((folder + "Road_16.bmp").c_str());
+  // A sheet its layout cannot be read from would leave the images without terrain.
+  struct Sheet {
+    const DibImage& image;
+    std::string name;
+    int columns, rows, size;
+  };
+  const Sheet sheets[] = {{terrain32, folder + "ter32.bmp", TERRAIN_SHEET_COLUMNS, TERRAIN_SHEET_ROWS, 32},
+                          {terrain16, folder + "ter16.bmp", TERRAIN_SHEET_COLUMNS, TERRAIN_SHEET_ROWS, 16},
+                          {coast32, "Beach_32.bmp", COAST_SHEET_COLUMNS, COAST_SHEET_ROWS, 32},
+                          {coast16, "Beach_16.bmp", COAST_SHEET_COLUMNS, COAST_SHEET_ROWS, 16},
+                          {road32, folder + "Road_32.bmp", ROAD_SHEET_COLUMNS, ROAD_SHEET_ROWS, 32},
+                          {road16, folder + "Road_16.bmp", ROAD_SHEET_COLUMNS, ROAD_SHEET_ROWS, 16}};
+  for (const Sheet& sheet : sheets) {
+    const BITMAPINFO* info = sheet.image.GetDIBInfo();
+    if (!info) {
+      ReportFileProblem(sheet.name.c_str(), "cannot be read");
+      FreeMapBlock();
+      return 0;
+    }
+    if (!SheetFits(sheet.name.c_str(), info->bmiHeader.biBitCount, sheet.image.GetDIBWidth(),
+                   sheet.image.GetDIBHeight(), sheet.columns * sheet.size, sheet.rows * sheet.size)) {
+      FreeMapBlock();
+      return 0;
+    }
+  }
   int written = 0;
   for (int pass = 0; pass < 2; ++pass) {
     int size = pass == 0 ? 32 : 16;

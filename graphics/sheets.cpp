@@ -1,8 +1,10 @@
 #include "graphics/sheets.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "graphics/palette.h"
+#include "model/file_io.h"
 #include "model/host.h"
 #include "graphics/sheet_layout.h"
 #include "support/program_folder.h"
@@ -12,30 +14,65 @@ namespace {
 
 MapSheets g_sheets = {};
 
-PackedDib* FromFolder(const char* name) {
+// A sheet of the program folder, checked against its layout; null when missing or unfit.
+PackedDib* FromFolder(const char* name, int minWidth, int minHeight) {
   std::string path = std::string(GetProgramFolder()) + name;
-  return LoadDib(path.c_str(), 1);
+  PackedDib* dib = LoadDib(path.c_str(), 1);
+  if (!dib) {
+    ReportFileProblem(path.c_str(), FileExists(path.c_str()) ? "not a BMP picture the game reads" : "not found");
+    return nullptr;
+  }
+  if (!SheetFits(path.c_str(), dib, minWidth, minHeight)) {
+    FreeDib(dib);
+    return nullptr;
+  }
+  return dib;
+}
+
+// A sheet of the program's resources, checked against its layout.
+PackedDib* FromResources(int id, const char* name, int minWidth, int minHeight) {
+  PackedDib* dib = LoadDib(MAKEINTRESOURCE(id), 0);
+  if (dib && !SheetFits(name, dib, minWidth, minHeight)) {
+    FreeDib(dib);
+    return nullptr;
+  }
+  return dib;
 }
 
 }  // namespace
+
+bool SheetFits(const char* name, int bitCount, int width, int height, int minWidth, int minHeight) {
+  if (bitCount == 8 && width >= minWidth && height >= minHeight) return true;
+  std::string what = bitCount != 8 ? "a picture of " + std::to_string(bitCount) + " bits; the sheet needs 8"
+                                   : "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                         " pixels; the sheet needs at least " + std::to_string(minWidth) + " x " +
+                                         std::to_string(minHeight);
+  ReportFileProblem(name, what);
+  return false;
+}
+
+bool SheetFits(const char* name, const PackedDib* dib, int minWidth, int minHeight) {
+  return dib && SheetFits(name, dib->biBitCount, dib->biWidth, std::abs(dib->biHeight), minWidth, minHeight);
+}
 
 const MapSheets& GetMapSheets() { return g_sheets; }
 int IsNullHandle(const void* value) { return value == nullptr; }
 
 int LoadMapGraphics() {
   MapSheets& s = g_sheets;
-  s.scratch32 = LoadDib(MAKEINTRESOURCE(RES_SCRATCH_HEX_32), 0);
+  s.scratch32 = FromResources(RES_SCRATCH_HEX_32, "scratch hex 32", 32, 32);
   if (IsNullHandle(s.scratch32)) return 0;
-  s.scratch16 = LoadDib(MAKEINTRESOURCE(RES_SCRATCH_HEX_16), 0);
+  s.scratch16 = FromResources(RES_SCRATCH_HEX_16, "scratch hex 16", 16, 16);
   if (IsNullHandle(s.scratch16)) return 0;
   BuildMapLogPalette(s.scratch32);
-  if (IsNullHandle(s.terrain32 = FromFolder("ter32.bmp"))) return 0;
+  if (IsNullHandle(s.terrain32 = FromFolder("ter32.bmp", TERRAIN_SHEET_COLUMNS * 32, TERRAIN_SHEET_ROWS * 32))) return 0;
   RemapDIBPalette(s.terrain32);
-  if (IsNullHandle(s.terrain16 = FromFolder("ter16.bmp"))) return 0;
+  if (IsNullHandle(s.terrain16 = FromFolder("ter16.bmp", TERRAIN_SHEET_COLUMNS * 16, TERRAIN_SHEET_ROWS * 16))) return 0;
   RemapDIBPalette(s.terrain16);
-  if (IsNullHandle(s.unit32 = FromFolder("unit32.bmp"))) return 0;
-  if (IsNullHandle(s.unit16 = FromFolder("unit16.bmp"))) return 0;
-  s.marks = LoadDib(MAKEINTRESOURCE(RES_MARK_SHEET), 0);
+  // A unit sheet has at least one row: an icon below its end draws the top row.
+  if (IsNullHandle(s.unit32 = FromFolder("unit32.bmp", UNIT_SHEET_COLUMNS * 32, 32))) return 0;
+  if (IsNullHandle(s.unit16 = FromFolder("unit16.bmp", UNIT_SHEET_COLUMNS * 16, 16))) return 0;
+  s.marks = FromResources(RES_MARK_SHEET, "marks sheet", MARK_SHEET_WIDTH, MARK_SHEET_HEIGHT);
   if (IsNullHandle(s.marks)) return 0;
   if (!LoadHQBitmap()) return 0;
   s.smallMarks = LoadBitmap(nullptr, MAKEINTRESOURCE(RES_SMALL_MARKS));

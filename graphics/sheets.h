@@ -18,7 +18,13 @@ struct MapSheets {
   HPALETTE hqPalette;    // their colour table
 };
 
-// Loads every sheet, stopping with 0 at the first one missing; 1 when all are there. The map view's
+// Whether a sheet (named by its file or resource) is an 8-bit picture of at least the size its
+// layout reads; when not, a line on the standard error names it and says what is wrong.
+bool SheetFits(const char* name, int bitCount, int width, int height, int minWidth, int minHeight);
+bool SheetFits(const char* name, const PackedDib* dib, int minWidth, int minHeight);
+
+// Loads every sheet, stopping with 0 at the first one missing or of a size its layout cannot be
+// read from (said on the standard error); 1 when all are there. The map view's
 // colour table is built from the 32-pixel scratch hex on the way.
 int LoadMapGraphics();
 // Frees whatever LoadMapGraphics loaded.

@@ -1,7 +1,11 @@
 #include "model/briefing_text.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "model/file_io.h"
+#include "win/kernel.h"
 #include "win/text.h"
 
 namespace {
@@ -24,9 +28,12 @@ struct Field {
   bool full;
 };
 
+bool IsTrail(char c) { return platform::IsSjisTrailByte(static_cast<unsigned char>(c)); }
+
 // Appends text to the field, keeping the terminator and never leaving half a double-byte
 // character at the end. The text may be the continuation of a line cut by the reader, so a lead
-// byte at the field's end may still be waiting for its trail byte.
+// byte at the field's end may still be waiting for its trail byte; a lead byte followed by
+// anything but a trail byte is broken and dropped.
 void Append(Field& f, const char* text) {
   if (f.full) return;
   std::size_t len = std::strlen(f.text);
@@ -42,14 +49,21 @@ void Append(Field& f, const char* text) {
   const std::size_t room = f.size - 1;
   std::size_t t = 0;
   if (pendingLead && text[0] != '\0') {
-    if (len + 1 > room) {
+    if (!IsTrail(text[0])) {
+      f.text[--len] = '\0';
+    } else if (len + 1 > room) {
       f.text[--len] = '\0';
       f.full = true;
       return;
+    } else {
+      f.text[len++] = text[t++];
     }
-    f.text[len++] = text[t++];
   }
   while (text[t] != '\0') {
+    if (IsLead(text[t]) && text[t + 1] != '\0' && !IsTrail(text[t + 1])) {
+      ++t;  // a lead byte without its trail byte
+      continue;
+    }
     // A lead byte at the very end of the text may be completed by the next piece.
     std::size_t width = IsLead(text[t]) && text[t + 1] != '\0' ? 2 : 1;
     if (len + width > room) {
@@ -62,6 +76,21 @@ void Append(Field& f, const char* text) {
   }
   f.text[len] = '\0';
 }
+
+// The field's end once the file is read: a lead byte still waiting for its trail byte is dropped.
+void Finish(Field& f) {
+  std::size_t len = std::strlen(f.text), i = 0;
+  while (i < len) {
+    if (IsLead(f.text[i]) && i + 1 == len) {
+      f.text[i] = '\0';
+      return;
+    }
+    i += IsLead(f.text[i]) ? 2 : 1;
+  }
+}
+
+// No briefing is longer; the rest of a larger file is not read.
+constexpr std::size_t kMaxBriefingFile = 1u << 20;
 
 }  // namespace
 
@@ -77,6 +106,7 @@ int TextLineReader::TextReaderOpen(const char* name, std::uint32_t mode) {
 void TextLineReader::TextReaderClose() {
   file_.CloseFileIfOpen();
   lines_ = 0;
+  bytes_ = 0;
   have_ = at_ = 0;
   lastComplete_ = true;
 }
@@ -87,6 +117,7 @@ int TextLineReader::NextByte() {
     std::int32_t n = file_.ReadFileObject(buffer_, sizeof buffer_);
     if (n <= 0) return -1;
     have_ = static_cast<std::size_t>(n);
+    bytes_ += have_;
     at_ = 0;
   }
   return buffer_[at_++];
@@ -134,7 +165,10 @@ int ParseBriefingText(BriefingTextRecord* record, const char* name) {
   std::memset(record, 0, sizeof *record);
   if (!name) return 0;
   TextLineReader reader;
-  if (!reader.TextReaderOpen(name, FILEMODE_READ | FILEMODE_SHARE_DENY_WRITE)) return 0;
+  if (!reader.TextReaderOpen(name, FILEMODE_READ | FILEMODE_SHARE_DENY_WRITE)) {
+    ReportFileProblem(name, DescribeFileError(name, GetLastError()));
+    return 0;
+  }
 
   BriefingTextRecord& r = *record;
   Field fields[] = {
@@ -163,6 +197,10 @@ int ParseBriefingText(BriefingTextRecord* record, const char* name) {
   bool lineStart = true, inMarkerLine = false;
   char line[BRIEFING_LINE_SIZE];
   while (reader.TextReaderReadLine(line, sizeof line)) {
+    if (reader.bytesRead() > kMaxBriefingFile) {
+      ReportFileProblem(name, "larger than " + std::to_string(kMaxBriefingFile) + " bytes; the rest is not read");
+      break;
+    }
     // A piece of a long line continues that line: it is never a marker, and the rest of a marker
     // line is ignored.
     int marker = lineStart ? MatchMarker(line) : -1;
@@ -179,5 +217,6 @@ int ParseBriefingText(BriefingTextRecord* record, const char* name) {
     }
     lineStart = reader.lastLineComplete();
   }
+  for (Field& f : fields) Finish(f);
   return 1;
 }

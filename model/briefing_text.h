@@ -56,12 +56,15 @@ class TextLineReader {
   std::uint32_t lineCount() const { return lines_; }
   // Whether the last line read ended with its line end (not cut at the buffer's size).
   bool lastLineComplete() const { return lastComplete_; }
+  // The bytes taken from the file since it was opened.
+  std::uint64_t bytesRead() const { return bytes_; }
 
  private:
   int NextByte();
 
   FileObject file_;
   std::uint32_t lines_ = 0;
+  std::uint64_t bytes_ = 0;
   bool lastComplete_ = true;
   unsigned char buffer_[4096];
   std::size_t have_ = 0;
@@ -73,5 +76,6 @@ int CanOpenTextFile(const char* name);
 
 // Clears every field, then reads the file into the record: 1 when it was read, 0 without a name
 // or when it cannot be opened. A text longer than its field is cut (never inside a double-byte
-// character).
+// character); a lead byte without its trail byte is dropped; a file above 1 MiB is read up to
+// there, with a line on the standard error.
 int ParseBriefingText(BriefingTextRecord* record, const char* name);

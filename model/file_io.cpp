@@ -1,8 +1,10 @@
 #include "model/file_io.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "win/kernel.h"
+#include "win/text.h"
 
 namespace {
 
@@ -17,6 +19,15 @@ constexpr std::uint32_t kCreateEmpty = FILEMODE_WRITE | FILEMODE_CREATE | FILEMO
 void SetSaveFaultHook(std::function<std::uint32_t(SaveFaultPoint, std::uint32_t)> hook) {
   g_faultHook = std::move(hook);
 }
+
+void ReportFileProblem(const char* path, const std::string& what) {
+  // Named as the system names it, in UTF-8.
+  std::string native;
+  if (!path || !platform::NativePath(path, native)) native = path ? platform::SjisToUtf8Lossy(path) : "(no file)";
+  std::fprintf(stderr, "tvwin: %s: %s\n", native.c_str(), what.c_str());
+}
+
+std::string LastFileError(const char* path) { return DescribeFileError(path, GetLastError()); }
 
 int FileExists(const char* path) {
   DWORD attributes = GetFileAttributes(path);
@@ -37,30 +48,48 @@ int WriteFileBytes(FileObject& file, const void* data, std::uint32_t n) {
   std::uint32_t allowed = g_faultHook ? g_faultHook(SAVEFAULT_WRITE, n) : n;
   if (allowed > n) allowed = n;
   if (allowed > 0 && file.WriteFileObject(data, allowed) != static_cast<std::int32_t>(allowed)) return 0;
+  if (allowed < n) SetLastError(ERROR_DISK_FULL);
   return allowed == n;
 }
 
 std::string SaveTempPath(const char* path) { return std::string(path) + ".tmp~"; }
 
+int ReportSaveStep(const char* path, const char* step, const char* file) {
+  ReportFileProblem(path, std::string("not saved: ") + step + " failed: " + LastFileError(file));
+  return 0;
+}
+
 int CommitSavedFile(const std::string& temp, const char* path) {
   FileObject file;
-  bool ok = file.OpenFileWithMode(temp.c_str(), kWriteExisting, nullptr) && FlushFileBuffers(file.handle());
+  const char* failed = nullptr;
+  if (!file.OpenFileWithMode(temp.c_str(), kWriteExisting, nullptr)) failed = "opening the new file";
+  else if (!FlushFileBuffers(file.handle())) failed = "flushing the new file";
+  else if (!file.CloseFileObject()) failed = "closing the new file";
+  else if (g_faultHook && g_faultHook(SAVEFAULT_RENAME, 0) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    failed = "putting the new file in place";
+  } else if (!MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failed = "putting the new file in place";
+  }
+  if (!failed) return 1;
+  ReportSaveStep(path, failed, temp.c_str());
   file.CloseFileIfOpen();
-  ok = ok && (!g_faultHook || g_faultHook(SAVEFAULT_RENAME, 0) != 0) &&
-       MoveFileEx(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFile(temp.c_str());
-  return ok;
+  DeleteFile(temp.c_str());
+  return 0;
 }
 
 int SaveFileReplacing(const char* path, std::span<const std::span<const u8>> parts) {
   std::string temp = SaveTempPath(path);
   FileObject file;
-  bool ok = file.OpenFileWithMode(temp.c_str(), kCreateEmpty, nullptr);
+  const char* failed = nullptr;
+  if (!file.OpenFileWithMode(temp.c_str(), kCreateEmpty, nullptr)) failed = "creating the new file";
   for (std::span<const u8> part : parts) {
-    ok = ok && WriteFileBytes(file, part.data(), static_cast<std::uint32_t>(part.size()));
+    if (!failed && !WriteFileBytes(file, part.data(), static_cast<std::uint32_t>(part.size()))) failed = "writing";
   }
-  file.CloseFileIfOpen();
-  if (!ok) {
+  if (!failed && !file.CloseFileObject()) failed = "closing the new file";
+  if (failed) {
+    ReportSaveStep(path, failed, temp.c_str());
+    file.CloseFileIfOpen();
     DeleteFile(temp.c_str());
     return 0;
   }

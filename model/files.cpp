@@ -1,10 +1,12 @@
 #include "model/files.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/file_io.h"
 #include "model/host.h"
+#include "model/record_links.h"
 #include "model/tables.h"
 #include "win/kernel.h"
 
@@ -35,56 +37,92 @@ const Record* At(const u8* image, std::size_t offset) {
   return reinterpret_cast<const Record*>(image + offset);
 }
 
-bool StateIsValid(const GameStateRecord& s) {
+// Each check names the first field out of range, or null.
+const char* StateFault(const GameStateRecord& s) {
   constexpr u16 PHASE_LAST = 7, PHASE_NOT_STARTED = 255, SCENARIO_NONE = 20;
   // Before the first turn the current nation may still be "none" (10); the first turn sets it.
   unsigned lastNation = s.started ? NATION_COUNT : NO_NATION;
-  return s.turnLimit <= MAX_TURN_LIMIT && s.turn <= MAX_TURN_LIMIT && s.nation >= 1 && s.nation <= lastNation &&
-         (s.phase <= PHASE_LAST || s.phase == PHASE_NOT_STARTED) && s.viewNation <= NO_NATION &&
-         s.scenarioNumber <= SCENARIO_NONE && IsCellOrNoCell(s.cellX, s.cellY);
+  if (s.turnLimit > MAX_TURN_LIMIT) return "turn limit";
+  if (s.turn > MAX_TURN_LIMIT) return "turn";
+  if (s.nation < 1 || s.nation > lastNation) return "current nation";
+  if (s.phase > PHASE_LAST && s.phase != PHASE_NOT_STARTED) return "phase";
+  if (s.viewNation > NO_NATION) return "viewing nation";
+  if (s.scenarioNumber > SCENARIO_NONE) return "scenario number";
+  if (!IsCellOrNoCell(s.cellX, s.cellY)) return "cell";
+  return nullptr;
 }
 
-bool SiteIsValid(const SiteRecord& s) {
+const char* SiteFault(const SiteRecord& s) {
   bool used = s.type != NO_INDEX;
-  if (used && (s.type < SITE_TYPE_FIRST || s.type > SITE_TYPE_LAST || !IsCell(s.x, s.y))) return false;
-  if (!IsNationOrNobody(s.owner) || !IsNationOrNobody(s.capturingNation) || s.capacity > SITE_STOCK_COUNT) return false;
+  if (used && (s.type < SITE_TYPE_FIRST || s.type > SITE_TYPE_LAST)) return "type";
+  if (used && !IsCell(s.x, s.y)) return "cell";
+  if (!IsNationOrNobody(s.owner)) return "owner";
+  if (!IsNationOrNobody(s.capturingNation)) return "capturing nation";
+  if (s.capacity > SITE_STOCK_COUNT) return "capacity";
   for (int i = 0; i < SITE_STOCK_COUNT; ++i) {
-    if (!IsPartyRef(s.stock[i])) return false;
+    if (!IsPartyRef(s.stock[i])) return "stow list";
   }
-  return true;
+  return nullptr;
 }
 
-bool NationIsValid(const NationRecord& n) {
+const char* NationFault(const NationRecord& n) {
   constexpr u16 LAST_CONTROLLER = NATION_CTRL_NETWORK + 4;  // five session slots
   constexpr u16 FALLEN = 128, LAST_COUNTRY = 28;
   bool fallenOk = n.fallen == 0 || (n.fallen >= FALLEN && n.fallen <= FALLEN + NATION_COUNT);
-  return n.controller <= LAST_CONTROLLER && n.index < NATION_COUNT && n.partySlots <= PARTIES_PER_NATION &&
-         n.country <= LAST_COUNTRY && fallenOk && IsCellOrNoCell(n.capitalX, n.capitalY);
+  if (n.controller > LAST_CONTROLLER) return "controller";
+  if (n.index >= NATION_COUNT) return "index";
+  if (n.partySlots > PARTIES_PER_NATION) return "party slots";
+  if (n.country > LAST_COUNTRY) return "country";
+  if (!fallenOk) return "fallen mark";
+  if (!IsCellOrNoCell(n.capitalX, n.capitalY)) return "capital";
+  return nullptr;
 }
 
-bool CellIsValid(const MapCell& c) {
-  return c.terrain < TERRAIN_COUNT && IsNationOrNobody(c.owner) && IsPartyRef(c.party) && IsSiteRef(c.site);
+const char* CellFault(const MapCell& c) {
+  if (c.terrain >= TERRAIN_COUNT) return "terrain";
+  if (!IsNationOrNobody(c.owner)) return "owner";
+  if (!IsPartyRef(c.party)) return "party";
+  if (!IsSiteRef(c.site)) return "site";
+  return nullptr;
 }
 
-bool PlaceNameIsValid(const PlaceNameRecord& p) { return IsCellOrNoCell(p.x, p.y); }
+const char* PlaceNameFault(const PlaceNameRecord& p) { return IsCellOrNoCell(p.x, p.y) ? nullptr : "cell"; }
 
-bool PartyIsValid(const PartyRecord& p) {
-  if (!IsWeaponRef(p.weapon) || p.mode >= ARMAMENT_MODE_COUNT || p.cargoCount > CARGO_COUNT) return false;
-  if (!IsCellOrNone(p.x, p.y) || !IsCellOrNone(p.targetX, p.targetY) || !IsPartyRef(p.carrier)) return false;
+const char* PartyFault(const PartyRecord& p) {
+  if (!IsWeaponRef(p.weapon)) return "unit type";
+  if (p.mode >= ARMAMENT_MODE_COUNT) return "armament mode";
+  if (p.cargoCount > CARGO_COUNT) return "cargo count";
+  if (!IsCellOrNone(p.x, p.y)) return "cell";
+  if (!IsCellOrNone(p.targetX, p.targetY)) return "target cell";
+  if (!IsPartyRef(p.carrier)) return "carrier";
   for (int i = 0; i < CARGO_COUNT; ++i) {
-    if (!IsPartyRef(p.cargo[i])) return false;
+    if (!IsPartyRef(p.cargo[i])) return "cargo";
   }
   // A party fielded by a site names its site; a guided missile in flight its target party.
-  if ((p.status & PARTYST_FIELDED) && !IsSiteRef(p.victoryMark)) return false;
-  if ((p.flags & PARTYFL_AUTO) && !IsPartyRef(p.transportMark)) return false;
-  return true;
+  if ((p.status & PARTYST_FIELDED) && !IsSiteRef(p.victoryMark)) return "fielding site";
+  if ((p.flags & PARTYFL_AUTO) && !IsPartyRef(p.transportMark)) return "target party";
+  return nullptr;
+}
+
+// The fault of the last validation or load that was refused.
+std::string g_fault;
+
+bool Refuse(std::string why) {
+  g_fault = std::move(why);
+  return false;
+}
+
+std::string TooShort(std::size_t got, std::size_t needed) {
+  return "too short: " + std::to_string(got) + " bytes of " + std::to_string(needed);
 }
 
 template <class Record>
-bool AllValid(const u8* data, int count, bool (*valid)(const Record&)) {
+bool AllValid(const u8* data, int count, const char* what, const char* (*fault)(const Record&)) {
   const Record* records = At<Record>(data, 0);
   for (int i = 0; i < count; ++i) {
-    if (!valid(records[i])) return false;
+    if (const char* field = fault(records[i])) {
+      return Refuse(std::string(what) + " " + std::to_string(i) + ": " + field + " out of range");
+    }
   }
   return true;
 }
@@ -164,28 +202,84 @@ FileHeader MakeFileHeader(int magicIndex, u8 kind, u8 flag) {
 }
 
 int ValidateSection(unsigned section, const u8* data) {
-  if (!data) return 0;
+  if (!data) return Refuse("no data");
   switch (section) {
-    case SECTION_STATE: return StateIsValid(*At<GameStateRecord>(data, 0));
-    case SECTION_SITES: return AllValid<SiteRecord>(data, SITE_COUNT, SiteIsValid);
-    case SECTION_NATIONS: return AllValid<NationRecord>(data, NATION_COUNT, NationIsValid);
-    case SECTION_CELLS: return AllValid<MapCell>(data, MAP_CELLS, CellIsValid);
-    case SECTION_PLACE_NAMES: return AllValid<PlaceNameRecord>(data, PLACE_NAME_COUNT, PlaceNameIsValid);
-    case SECTION_PARTIES: return AllValid<PartyRecord>(data, PARTY_COUNT, PartyIsValid);
+    case SECTION_STATE:
+      if (const char* field = StateFault(*At<GameStateRecord>(data, 0))) {
+        return Refuse(std::string("game state: ") + field + " out of range");
+      }
+      return 1;
+    case SECTION_SITES: return AllValid<SiteRecord>(data, SITE_COUNT, "site", SiteFault);
+    case SECTION_NATIONS: return AllValid<NationRecord>(data, NATION_COUNT, "nation record", NationFault);
+    case SECTION_CELLS: return AllValid<MapCell>(data, MAP_CELLS, "cell record", CellFault);
+    case SECTION_PLACE_NAMES: return AllValid<PlaceNameRecord>(data, PLACE_NAME_COUNT, "place name", PlaceNameFault);
+    case SECTION_PARTIES: return AllValid<PartyRecord>(data, PARTY_COUNT, "party", PartyFault);
     default: return 1;
   }
 }
 
+static RecordTables ImageTables(const u8* image, unsigned sections) {
+  auto part = [&](unsigned bit, std::size_t at) { return (sections & bit) ? image + at : nullptr; };
+  RecordTables t;
+  t.state = reinterpret_cast<const GameStateRecord*>(part(SECTION_STATE, IMAGE_STATE_AT));
+  t.sites = reinterpret_cast<const SiteRecord*>(part(SECTION_SITES, IMAGE_SITES_AT));
+  t.nations = reinterpret_cast<const NationRecord*>(part(SECTION_NATIONS, IMAGE_NATIONS_AT));
+  t.cells = reinterpret_cast<const MapCell*>(part(SECTION_CELLS, IMAGE_CELLS_AT));
+  t.parties = reinterpret_cast<const PartyRecord*>(part(SECTION_PARTIES, IMAGE_PARTIES_AT));
+  return t;
+}
+
 int ValidateImageSections(const u8* image, unsigned sections) {
-  if (!image) return 0;
+  if (!image) return Refuse("no image");
   for (const Section& s : kSections) {
     if ((sections & s.bit) && !ValidateSection(s.bit, image + s.at)) return 0;
+  }
+  // The records are each in range; now the links between them.
+  std::string fault = FindLinkFault(ImageTables(image, sections));
+  if (!fault.empty()) return Refuse(std::move(fault));
+  return 1;
+}
+
+const std::string& GetImageFault() { return g_fault; }
+
+int ValidateGameTables() {
+  if (!TablesExist()) return Refuse("the game tables are missing");
+  for (const Section& s : kSections) {
+    if (!ValidateSection(s.bit, s.table())) return 0;
+  }
+  RecordTables t{GetGameState(), GetSiteTable(), GetNationTable(), GetMapCells(), GetPartyTable()};
+  std::string fault = FindLinkFault(t);
+  if (!fault.empty()) return Refuse(std::move(fault));
+  return 1;
+}
+
+namespace {
+
+// Reads at most size bytes of path into image (or a buffer of its own) and loads them; a refusal
+// is named with its reason on the standard error.
+int LoadImageFile(const char* path, u8* image, std::size_t size, int (*load)(std::span<const u8>, u8*)) {
+  if (!path) return 0;
+  std::vector<u8> local;
+  if (!image) local.resize(size);
+  u8* buffer = image ? image : local.data();
+  std::size_t got;
+  if (!ReadFileInto(path, buffer, size, &got)) {
+    ReportFileProblem(path, LastFileError(path));
+    return 0;
+  }
+  if (!load({buffer, got}, image)) {
+    ReportFileProblem(path, g_fault);
+    return 0;
   }
   return 1;
 }
 
+}  // namespace
+
 int LoadMapBytes(std::span<const u8> bytes, u8* image) {
-  if (bytes.size() < MAP_FILE_SIZE || !TablesExist() || !ValidateImageSections(bytes.data(), SECTION_MAP_ALL)) return 0;
+  if (bytes.size() < MAP_FILE_SIZE) return Refuse(TooShort(bytes.size(), MAP_FILE_SIZE));
+  if (!TablesExist()) return Refuse("the game tables are missing");
+  if (!ValidateImageSections(bytes.data(), SECTION_MAP_ALL)) return 0;
   if (image) {
     if (image != bytes.data()) std::memmove(image, bytes.data(), MAP_FILE_SIZE);
     PrepareForNetworkGame(image);
@@ -195,15 +289,7 @@ int LoadMapBytes(std::span<const u8> bytes, u8* image) {
   return 1;
 }
 
-int LoadMapFile(const char* path, u8* image) {
-  if (!path) return 0;
-  std::vector<u8> local;
-  if (!image) local.resize(MAP_FILE_SIZE);
-  u8* buffer = image ? image : local.data();
-  std::size_t got;
-  if (!ReadFileInto(path, buffer, MAP_FILE_SIZE, &got)) return 0;
-  return LoadMapBytes({buffer, got}, image);
-}
+int LoadMapFile(const char* path, u8* image) { return LoadImageFile(path, image, MAP_FILE_SIZE, LoadMapBytes); }
 
 int ApplyMapImage(const u8* image) {
   if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;
@@ -224,10 +310,9 @@ int SaveMapFile(const char* path) {
 int LoadGameBytes(std::span<const u8> bytes, u8* image) {
   // A map image opened as a saved game is a game without statistics yet.
   bool isMap = bytes.size() == MAP_FILE_SIZE;
-  if ((bytes.size() < GAME_FILE_SIZE && !isMap) || !TablesExist() ||
-      !ValidateImageSections(bytes.data(), SECTION_MAP_ALL)) {
-    return 0;
-  }
+  if (bytes.size() < GAME_FILE_SIZE && !isMap) return Refuse(TooShort(bytes.size(), GAME_FILE_SIZE));
+  if (!TablesExist()) return Refuse("the game tables are missing");
+  if (!ValidateImageSections(bytes.data(), SECTION_MAP_ALL)) return 0;
   std::size_t size = isMap ? MAP_FILE_SIZE : GAME_FILE_SIZE;
   if (image) {
     if (image != bytes.data()) std::memmove(image, bytes.data(), size);
@@ -239,15 +324,7 @@ int LoadGameBytes(std::span<const u8> bytes, u8* image) {
   return 1;
 }
 
-int LoadGameFile(const char* path, u8* image) {
-  if (!path) return 0;
-  std::vector<u8> local;
-  if (!image) local.resize(GAME_FILE_SIZE);
-  u8* buffer = image ? image : local.data();
-  std::size_t got;
-  if (!ReadFileInto(path, buffer, GAME_FILE_SIZE, &got)) return 0;
-  return LoadGameBytes({buffer, got}, image);
-}
+int LoadGameFile(const char* path, u8* image) { return LoadImageFile(path, image, GAME_FILE_SIZE, LoadGameBytes); }
 
 int ApplyGameImage(const u8* image) {
   if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;
@@ -264,7 +341,7 @@ int SaveGameImage(const char* path) {
   CopyTablesToImage(g_image, SECTION_MAP_ALL | SECTION_WAR_STATS);
   FileObject file;
   if (!file.OpenFileWithMode(path, FILEMODE_WRITE | FILEMODE_BINARY, nullptr)) return 0;
-  return WriteFileBytes(file, g_image, GAME_FILE_SIZE);
+  return WriteFileBytes(file, g_image, GAME_FILE_SIZE) && file.CloseFileObject();
 }
 
 int WriteHeadder(const char* path, int magicIndex, int kind) {
@@ -272,7 +349,8 @@ int WriteHeadder(const char* path, int magicIndex, int kind) {
   FileHeader header = MakeFileHeader(magicIndex, static_cast<u8>(kind), 1);
   FileObject file;
   if (!file.OpenFileWithMode(path, FILEMODE_WRITE | FILEMODE_BINARY, nullptr) ||
-      !WriteFileBytes(file, &header, sizeof header)) {
+      !WriteFileBytes(file, &header, sizeof header) || !file.CloseFileObject()) {
+    ReportSaveStep(path, "writing the header", path);
     ShowMessage("WriteHeadder", MSG_CANNOT_WRITE);
     return 0;
   }
@@ -285,7 +363,8 @@ int GameFileOp(const char* path, int operation) {
       if (!path) return 0;
       FileObject file;
       return file.OpenFileWithMode(path, FILEMODE_WRITE | FILEMODE_CREATE | FILEMODE_NO_TRUNCATE | FILEMODE_BINARY,
-                                   nullptr);
+                                   nullptr) &&
+             file.CloseFileObject();
     }
     case GAMEFILE_LOAD: return LoadGameFile(path, nullptr);
     case GAMEFILE_SAVE: return SaveGameImage(path);
@@ -304,7 +383,7 @@ int CampaignFileOp(FileObject& file, const char* path, u8* buffer, int operation
       return buffer && file.IsOpen() &&
              file.ReadFileObject(buffer, CAMPAIGN_FILE_SIZE) == static_cast<std::int32_t>(CAMPAIGN_FILE_SIZE);
     case CAMPAIGN_WRITE: return buffer && file.IsOpen() && WriteFileBytes(file, buffer, CAMPAIGN_FILE_SIZE);
-    case CAMPAIGN_CLOSE: file.CloseFileIfOpen(); return 1;
+    case CAMPAIGN_CLOSE: return file.IsOpen() ? file.CloseFileObject() : 1;
     default: return 0;
   }
 }
@@ -313,13 +392,14 @@ namespace {
 
 // The body of a saved game, then its header, in the temporary file of a save; 0 on failure, with
 // the temporary file deleted.
-int WriteGameTemp(const std::string& temp, int kind) {
+int WriteGameTemp(const char* path, const std::string& temp, int kind) {
   DeleteFile(temp.c_str());
-  if (GameFileOp(temp.c_str(), GAMEFILE_CREATE) && GameFileOp(temp.c_str(), GAMEFILE_SAVE) &&
-      WriteHeadder(temp.c_str(), FILEMAGIC_GAME, kind)) {
-    return 1;
-  }
-  DeleteFile(temp.c_str());
+  const char* t = temp.c_str();
+  bool ok = GameFileOp(t, GAMEFILE_CREATE) || ReportSaveStep(path, "creating the new file", t);
+  ok = ok && (GameFileOp(t, GAMEFILE_SAVE) || ReportSaveStep(path, "writing the game", t));
+  // WriteHeadder says itself what failed.
+  if (ok && WriteHeadder(t, FILEMAGIC_GAME, kind)) return 1;
+  DeleteFile(t);
   return 0;
 }
 
@@ -329,7 +409,7 @@ int SavePlainGame(const char* path) {
   if (!path) return 0;
   SetWaitCursor(1);
   std::string temp = SaveTempPath(path);
-  int ok = WriteGameTemp(temp, FILEKIND_GAME) && CommitSavedFile(temp, path);
+  int ok = WriteGameTemp(path, temp, FILEKIND_GAME) && CommitSavedFile(temp, path);
   if (!ok) ShowMessage(" ", MSG_CANNOT_WRITE);
   SetWaitCursor(0);
   return ok;
@@ -347,11 +427,13 @@ int SaveCampaignGame(const char* path) {
   bool ok = !FileExists(rnc.c_str()) || AskOverwrite();
   if (ok) {
     DeleteFile(rncTemp.c_str());
-    ok = CampaignFileOp(file, rncTemp.c_str(), buffer, CAMPAIGN_CREATE) &&
-         CampaignFileOp(file, rncTemp.c_str(), buffer, CAMPAIGN_WRITE);
-    CampaignFileOp(file, rncTemp.c_str(), buffer, CAMPAIGN_CLOSE);
-    ok = ok && WriteHeadder(rncTemp.c_str(), FILEMAGIC_CAMPAIGN, FILEKIND_CAMPAIGN) &&
-         WriteGameTemp(rnfTemp, FILEKIND_CAMPAIGN);
+    const char* t = rncTemp.c_str();
+    ok = CampaignFileOp(file, t, buffer, CAMPAIGN_CREATE) || ReportSaveStep(rnc.c_str(), "creating the new file", t);
+    ok = ok && (CampaignFileOp(file, t, buffer, CAMPAIGN_WRITE) || ReportSaveStep(rnc.c_str(), "writing", t));
+    ok = (CampaignFileOp(file, t, buffer, CAMPAIGN_CLOSE) || ReportSaveStep(rnc.c_str(), "closing the new file", t)) &&
+         ok;
+    ok = ok && WriteHeadder(t, FILEMAGIC_CAMPAIGN, FILEKIND_CAMPAIGN) &&
+         WriteGameTemp(rnf.c_str(), rnfTemp, FILEKIND_CAMPAIGN);
   }
   // Both halves are written before either replaces its old file.
   ok = ok && CommitSavedFile(rncTemp, rnc.c_str()) && CommitSavedFile(rnfTemp, rnf.c_str());

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "model/records.h"
 #include "support/file_object.h"
@@ -76,14 +77,21 @@ enum : unsigned {
 
 // The validator of map and game images: 1 when every index, count, mode and turn of the given
 // sections of image (a map image, or the map part of a game image) lies where the rules can use
-// it. Sections without indexes (text, hex flags, war statistics) always pass.
+// it, and the links between the records hold (model/record_links.h). Sections without indexes
+// (text, hex flags, war statistics) always pass.
 int ValidateImageSections(const u8* image, unsigned sections);
 // The same for the data of one section (a single SECTION_ bit) wherever it lies.
 int ValidateSection(unsigned section, const u8* data);
+// Why the last validation or load of an image was refused: the record and the field out of range,
+// the broken link, or the size ("party 12: armament mode out of range", "too short: ...").
+const std::string& GetImageFault();
+// The same checks over the game tables in play: 1 when a save of them would load again.
+int ValidateGameTables();
 
 // Map files. LoadMapFile reads path into image (a MAP_FILE_SIZE buffer) or, without one, into the
 // layer's own image, and copies state, text block, sites, nations, cells, hex flags, parties and
-// place names into the tables. With a buffer (a map prepared for a new network game) every
+// place names into the tables. A refused file is named with its reason on the standard error.
+// With a buffer (a map prepared for a new network game) every
 // controller 2 becomes 3 and every nation index is set to 0..8 first. A file shorter than a map
 // image, or one that fails the validator, is refused.
 int LoadMapFile(const char* path, u8* image);

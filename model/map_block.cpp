@@ -41,9 +41,19 @@ void LoadMarkSheet() {
   std::vector<u8> bytes(1u << 20);
   std::size_t got = 0;
   platform::BmpLayout layout;
-  if (!ReadFileInto(path.c_str(), bytes.data(), bytes.size(), &got)) return;
+  if (!ReadFileInto(path.c_str(), bytes.data(), bytes.size(), &got)) {
+    ReportFileProblem(path.c_str(), LastFileError(path.c_str()));
+    return;
+  }
   bytes.resize(got);
-  if (platform::ParseBmp(bytes.data(), bytes.size(), layout) && layout.header.biBitCount == 8) g_markSheet = std::move(bytes);
+  constexpr int kWidth = 136, kHeight = 108;  // the marks sheet's layout
+  if (!platform::ParseBmp(bytes.data(), bytes.size(), layout)) {
+    ReportFileProblem(path.c_str(), "not a BMP picture the game reads");
+  } else if (layout.header.biBitCount != 8 || layout.header.biWidth < kWidth || layout.height < kHeight) {
+    ReportFileProblem(path.c_str(), "not an 8-bit picture of at least 136 x 108 pixels");
+  } else {
+    g_markSheet = std::move(bytes);
+  }
 }
 
 FileHeader* BlockHeader() { return g_block ? reinterpret_cast<FileHeader*>(g_block->image) : nullptr; }

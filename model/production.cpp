@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "model/file_io.h"
 #include "model/host.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
@@ -40,11 +42,15 @@ int LoadProductFile(int, u8* buffer) {
   std::snprintf(path, sizeof path, "%sproduct.rnp", GetProgramFolder());
   FileObject file;
   if (!file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) {
+    ReportFileProblem(path, LastFileError(path));
     ShowMessage("product.rnp", MSG_CANNOT_OPEN);
     return 0;
   }
   u8 image[sizeof(FileHeader) + PRODUCT_TABLE_SIZE];
-  if (file.ReadFileObject(image, sizeof image) != static_cast<std::int32_t>(sizeof image)) {
+  std::int32_t n = file.ReadFileObject(image, sizeof image);
+  if (n != static_cast<std::int32_t>(sizeof image)) {
+    ReportFileProblem(path, n < 0 ? LastFileError(path)
+                                  : "too short: " + std::to_string(n) + " bytes of " + std::to_string(sizeof image));
     ShowMessage("product.rnp", MSG_CANNOT_READ);
     return 0;
   }

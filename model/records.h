@@ -46,6 +46,8 @@ inline constexpr int MAX_EXPERIENCE = 250;
 inline constexpr int MAX_READINESS = 30;
 inline constexpr int MAX_ATTACK_VALUE = 999;
 inline constexpr u32 MAX_WAR_FUNDS = 99999999;
+inline constexpr u16 MIN_MARKET_RATE = 70;   // percent
+inline constexpr u16 MAX_MARKET_RATE = 200;
 
 // None in index fields.
 inline constexpr u16 NO_INDEX = 65535;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr u16 RATING_FROM_TURN = 4;
-constexpr std::int64_t MIN_MARKET_RATE = 70, MAX_MARKET_RATE = 200;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void UpdateNationRating() {
   std::int64_t x = (last ? std::int64_t{last->productionCost} : 0) * 17 / 10;
   if (const u32 income = SiteIncome(g.nation)) x /= income;
   const std::int64_t rate = (x * 100 + 3 * std::int64_t{n->marketRate}) / 4;
-  n->marketRate = static_cast<u16>(std::clamp(rate, MIN_MARKET_RATE, MAX_MARKET_RATE));
+  n->marketRate = static_cast<u16>(std::clamp(rate, std::int64_t{MIN_MARKET_RATE}, std::int64_t{MAX_MARKET_RATE}));
 }
 
 u32 SiteIncome(u16 nation) {

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "model/file_io.h"
 #include "model/host.h"
 #include "model/production.h"
 #include "model/tables.h"
@@ -109,11 +111,23 @@ constexpr const char* kNoCountry = "無所属";
 
 void CopyName(const char* name, char* out) { std::strcpy(out, name ? name : ""); }
 
-// Opens a file of the program folder for reading.
-int OpenProgramFile(FileObject& file, const char* name) {
+// Reads size bytes of a file of the program folder into image; 0 after saying on the standard
+// error why a file that cannot be opened or read, or is shorter than its layout, is refused.
+int ReadParamFile(const char* name, u8* image, std::size_t size) {
   char path[512];
   std::snprintf(path, sizeof path, "%s%s", GetProgramFolder(), name);
-  return file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr);
+  FileObject file;
+  std::int32_t n = -1;
+  if (file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) n = file.ReadFileObject(image, static_cast<std::uint32_t>(size));
+  if (n < 0) {
+    ReportFileProblem(path, LastFileError(path));
+    return 0;
+  }
+  if (static_cast<std::size_t>(n) < size) {
+    ReportFileProblem(path, "too short: " + std::to_string(n) + " bytes of " + std::to_string(size));
+    return 0;
+  }
+  return 1;
 }
 
 int WeaponError() {
@@ -167,22 +181,11 @@ int LoadProductTable() { return LoadProductFile(0, GetProductTable()); }
 int LoadWeaponParams() {
   if (!LoadProductTable()) return WeaponError();
 
-  // The whole file is read aside first, so a short or unreadable one leaves the table as it was.
-  std::vector<u8> image(WEAPON_FILE_SIZE + 1);
-  {
-    FileObject file;
-    if (!OpenProgramFile(file, "WEAPON.PRM")) return WeaponError();
-    std::int32_t n = file.ReadFileObject(image.data(), static_cast<std::uint32_t>(image.size()));
-    if (n < static_cast<std::int32_t>(WEAPON_FILE_SIZE)) return WeaponError();
-  }
-
-  // A short script simply ends early: the image is cleared before it is read.
-  std::vector<u8> script(THINK_SCRIPT_SIZE, 0);
-  {
-    FileObject file;
-    if (!OpenProgramFile(file, "THINKCMD.PRM")) return WeaponError();
-    if (file.ReadFileObject(script.data(), THINK_SCRIPT_SIZE) < 0) return WeaponError();
-  }
+  // Both files are read aside first, so a short or unreadable one leaves the tables as they were.
+  std::vector<u8> image(WEAPON_FILE_SIZE);
+  if (!ReadParamFile("WEAPON.PRM", image.data(), image.size())) return WeaponError();
+  std::vector<u8> script(THINK_SCRIPT_SIZE);
+  if (!ReadParamFile("THINKCMD.PRM", script.data(), script.size())) return WeaponError();
 
   WeaponRecord* weapons = GetWeaponTable();
   std::memcpy(weapons, image.data() + sizeof(FileHeader), WEAPON_TABLE_SIZE);

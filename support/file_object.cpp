@@ -69,10 +69,11 @@ std::uint32_t FileObject::SeekFileObject(std::int32_t offset, std::uint32_t orig
   return SetFilePointer(handle_, offset, nullptr, origin);
 }
 
-void FileObject::CloseFileObject() {
-  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+int FileObject::CloseFileObject() {
+  BOOL closed = handle_ == INVALID_HANDLE_VALUE || CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
   open_ = 0;
+  return closed ? 1 : 0;
 }
 
 void FileObject::CloseFileIfOpen() {

@@ -43,7 +43,8 @@ class FileObject {
   std::int32_t WriteFileObject(const void* buffer, std::uint32_t n);
   // The new position as SetFilePointer gives it (origin 0 start, 1 current, 2 end).
   std::uint32_t SeekFileObject(std::int32_t offset, std::uint32_t origin);
-  void CloseFileObject();
+  // Closes the handle; 0 when the system reported a failure on closing (the last error tells it).
+  int CloseFileObject();
   void CloseFileIfOpen();
 
   bool IsOpen() const { return open_ != 0; }

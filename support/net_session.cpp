@@ -299,8 +299,11 @@ HRESULT NetSession::ConnectLobby() {
     if (result == DP_OK) result = lobby_->LobbyConnect(0);
   }
   if (result == DP_OK) return DP_OK;
-  std::fprintf(stderr, "lobby: %s\n",
-               result == DPERR_CONNECTING ? "the host did not answer in time" : DescribeSessionResult(result));
+  // The lobby's own reason, where it has one, says more than the result's name.
+  std::string reason = SjisToUtf8Lossy(lobby_->LastError());
+  std::fprintf(stderr, "lobby: %s%s%s\n",
+               result == DPERR_CONNECTING ? "the host did not answer in time" : DescribeSessionResult(result),
+               reason.empty() ? "" : ": ", reason.c_str());
   return E_FAIL;
 }
 

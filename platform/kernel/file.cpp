@@ -19,8 +19,11 @@ class FileHandle : public KernelObject {
   FileHandle(int fd, DWORD access, DWORD share, dev_t dev, ino_t ino)
       : fd(fd), access(access), share(share), dev(dev), ino(ino) {}
   ~FileHandle() override;
+  // Closes the descriptor now; false (with the last error) when the system reports a failure,
+  // such as a write the disk could not take after all.
+  bool Close() override;
 
-  const int fd;
+  int fd;
   const DWORD access;
   const DWORD share;
   const dev_t dev;
@@ -44,11 +47,14 @@ FileHandle::~FileHandle() {
     std::lock_guard lock(f.mutex);
     std::erase(f.files, this);
   }
-  ::close(fd);
+  if (fd >= 0) ::close(fd);
 }
 
 DWORD ErrorFromErrno(int e) {
   switch (e) {
+    case ENXIO:  // a pipe without a reader, a device without its hardware
+    case ENODEV: return ERROR_BAD_FILE_TYPE;
+    case EIO: return ERROR_WRITE_FAULT;
     case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
@@ -103,6 +109,14 @@ std::shared_ptr<FileHandle> LookupFile(HANDLE h) {
   return file;
 }
 
+bool FileHandle::Close() {
+  int closing = fd;
+  fd = -1;
+  if (closing < 0 || ::close(closing) == 0 || errno == EINTR) return true;
+  SetLastError(ErrorFromErrno(errno));
+  return false;
+}
+
 }  // namespace
 }  // namespace platform
 
@@ -143,6 +157,10 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void*, 
       SetLastError(ERROR_ACCESS_DENIED);
       return INVALID_HANDLE_VALUE;
     }
+    if (!S_ISREG(before.st_mode)) {
+      SetLastError(ERROR_BAD_FILE_TYPE);
+      return INVALID_HANDLE_VALUE;
+    }
     if (creationDisposition == CREATE_NEW) {
       SetLastError(ERROR_FILE_EXISTS);
       return INVALID_HANDLE_VALUE;
@@ -152,13 +170,19 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void*, 
       return INVALID_HANDLE_VALUE;
     }
   }
-  int fd = ::open(path.c_str(), flags, 0666);
+  // Without blocking: a pipe put there meanwhile must not wait for its other end.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) {
     SetLastError(platform::MappedError(errno, path));
     return INVALID_HANDLE_VALUE;
   }
   struct stat st;
-  ::fstat(fd, &st);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    SetLastError(ERROR_BAD_FILE_TYPE);
+    return INVALID_HANDLE_VALUE;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto file = std::make_shared<FileHandle>(fd, desiredAccess, shareMode, st.st_dev, st.st_ino);
   files.files.push_back(file.get());
   HANDLE h = platform::RegisterHandle(file);
@@ -333,6 +357,31 @@ BOOL MoveFileEx(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     }
   }
   return TRUE;
+}
+
+std::string DescribeFileError(LPCSTR fileName, DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS: return "no error";
+    case ERROR_FILE_NOT_FOUND: return "not found";
+    case ERROR_PATH_NOT_FOUND: return "its folder is not found";
+    case ERROR_ACCESS_DENIED: {
+      DWORD attributes = GetFileAttributes(fileName);
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "a folder, not a file";
+      return "no permission";
+    }
+    case ERROR_BAD_FILE_TYPE: return "not a regular file";
+    case ERROR_SHARING_VIOLATION: return "in use by another open";
+    case ERROR_TOO_MANY_OPEN_FILES: return "too many open files";
+    case ERROR_DISK_FULL: return "the disk is full";
+    case ERROR_READ_FAULT: return "a read failed";
+    case ERROR_WRITE_FAULT: return "a write failed";
+    case ERROR_INVALID_NAME: return "an invalid name";
+    case ERROR_FILENAME_EXCED_RANGE: return "the name is too long";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "it exists already";
+    case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
+    default: return "error " + std::to_string(error);
+  }
 }
 
 DWORD GetFileAttributes(LPCSTR fileName) {

@@ -61,9 +61,10 @@ DWORD GetLastError() { return g_lastError; }
 void SetLastError(DWORD code) { g_lastError = code; }
 
 BOOL CloseHandle(HANDLE object) {
-  if (!platform::ReleaseHandle(object)) {
+  std::shared_ptr<platform::KernelObject> closing = platform::LookupHandleObject(object);
+  if (!closing || !platform::ReleaseHandle(object)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  return TRUE;
+  return closing->Close() ? TRUE : FALSE;
 }

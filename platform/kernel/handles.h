@@ -11,6 +11,9 @@ namespace platform {
 class KernelObject {
  public:
   virtual ~KernelObject() = default;
+  // Called by CloseHandle as the handle goes; false (with the last error set) makes it report
+  // the failure.
+  virtual bool Close() { return true; }
 };
 
 // Stores the object and returns its new handle (never null or INVALID_HANDLE_VALUE).

@@ -53,17 +53,36 @@ Line ParseLine(std::string text) {
   return line;
 }
 
-// The file's lines; none when it is missing or unreadable.
-std::vector<Line> ReadLines(LPCSTR fileName) {
+// No settings file is larger; a larger one is not read, and not written over.
+constexpr DWORD kMaxProfileFile = 1u << 20;
+
+// The file's lines; none when it is missing or cannot be read whole, and then *readable tells
+// the two apart (a missing file may be written, an unreadable one is left as it is).
+std::vector<Line> ReadLines(LPCSTR fileName, bool* readable = nullptr) {
   std::vector<Line> lines;
+  if (readable) *readable = true;
   HANDLE file = CreateFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lines;
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (readable) *readable = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    SetLastError(error);
+    return lines;
+  }
   std::string bytes;
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
+  DWORD high = 0, size = GetFileSize(file, &high);
+  bool whole = !high && size <= kMaxProfileFile;
+  if (whole) {
+    bytes.resize(size);
+    DWORD n = 0;
+    whole = ReadFile(file, bytes.data(), size, &n, nullptr) && n == size;
+  }
   CloseHandle(file);
+  if (!whole) {
+    if (readable) *readable = false;
+    SetLastError(ERROR_READ_FAULT);
+    return lines;
+  }
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find('\n', pos);
@@ -220,7 +239,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return FALSE;
   }
   std::lock_guard lock(platform::ProfileLock());
-  std::vector<platform::Line> lines = platform::ReadLines(fileName);
+  bool readable = true;
+  std::vector<platform::Line> lines = platform::ReadLines(fileName, &readable);
+  if (!readable) return FALSE;  // rewriting it would lose what it holds
   size_t header = platform::FindSection(lines, section);
   bool hasSection = header < lines.size();
   if (!key) {

@@ -1,6 +1,8 @@
 // The read-only registry over the registry store.
 #include "win/registry.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -9,10 +11,15 @@
 #include <sstream>
 
 #include "kernel/modules.h"
+#include "kernel/native_file.h"
 #include "win/text.h"
 
 namespace platform {
 namespace {
+
+// The store is a few lines the build writes; a larger file, or a longer line, is none of it.
+constexpr std::size_t kMaxStoreFile = 1u << 20;
+constexpr std::size_t kMaxStoreLine = 4096;
 
 struct OpenKey {
   std::map<std::string, std::string> values;  // name in capitals -> value in Shift-JIS
@@ -83,11 +90,19 @@ std::string Quoted(const std::string& s) {
 // The values of the key (its full path in Shift-JIS, folded) in the store; false without the
 // store or the key. Values that have no Shift-JIS form are left out.
 bool ReadStoreKey(const std::string& storePath, const std::string& wanted, OpenKey& key) {
-  std::ifstream in(storePath, std::ios::binary);
-  if (!in) return false;
+  std::string text, why;
+  if (!ReadSmallNativeFile(storePath, kMaxStoreFile, text, why)) {
+    std::fprintf(stderr, "tvwin: %s: %s\n", storePath.c_str(), why.c_str());
+    return false;
+  }
   bool found = false, inside = false;
-  std::string line;
-  while (std::getline(in, line)) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = std::min(text.find('\n', at), text.size());
+    std::size_t length = end - at;
+    std::string line = text.substr(at, std::min(length, kMaxStoreLine + 1));
+    at = end + 1;
+    if (length > kMaxStoreLine) continue;  // no key or value of the program is that long
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "win/kernel.h"
 
@@ -14,6 +15,11 @@ void Write32(std::vector<BYTE>& out, DWORD v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
 }
 bool Is(const BYTE* p, const char* fourcc) { return std::memcmp(p, fourcc, 4) == 0; }
+
+// A movie's lists are two or three deep; anything deeper is no movie of ours.
+constexpr std::size_t kMaxDepth = 16;
+// The largest movie file read into memory.
+constexpr DWORD kMaxMovieFile = 512u << 20;
 
 struct Reader {
   const BYTE* base;
@@ -34,25 +40,38 @@ struct Reader {
     return stride * static_cast<std::size_t>(out.Height());
   }
 
-  // The chunks of [begin, end): each header and body must lie inside.
-  bool Walk(std::size_t begin, std::size_t end, bool inMovi) {
-    std::size_t at = begin;
-    while (at + 8 <= end) {
+  // The chunks of [begin, end), lists included, without recursion: each header and body must lie
+  // inside the list that holds it.
+  bool Walk(std::size_t begin, std::size_t end) {
+    struct List {
+      std::size_t at, end;
+      bool inMovi;
+    };
+    std::vector<List> open{{begin, end, false}};
+    while (!open.empty()) {
+      List& list = open.back();
+      if (list.at + 8 > list.end) {
+        open.pop_back();
+        continue;
+      }
+      const std::size_t at = list.at;
       const BYTE* id = base + at;
       DWORD length = Read32(base + at + 4);
       std::size_t body = at + 8;
-      if (length > end - body) return Fail("a chunk runs past its list");
+      if (length > list.end - body) return Fail("a chunk runs past its list");
+      // The padding byte of an odd chunk may be missing at the very end.
+      list.at = std::min(list.end, body + length + (length & 1));
       if (Is(id, "LIST")) {
         if (length < 4) return Fail("a list without its type");
+        if (open.size() >= kMaxDepth) return Fail("the lists are nested too deep");
         const BYTE* type = base + body;
-        bool movi = Is(type, "movi") || (inMovi && Is(type, "rec "));
-        if (!Walk(body + 4, body + length, movi)) return false;
-      } else if (!inMovi) {
+        bool movi = Is(type, "movi") || (list.inMovi && Is(type, "rec "));
+        open.push_back({body + 4, body + length, movi});
+      } else if (!list.inMovi) {
         if (!Header(id, base + body, length)) return false;
       } else if (!Frame(id, base + body, length)) {
         return false;
       }
-      at = body + length + (length & 1);
     }
     return true;
   }
@@ -74,6 +93,8 @@ struct Reader {
       if (length < sizeof(BITMAPINFOHEADER)) return Fail("the picture format is short");
       std::memcpy(&out.format, body, sizeof(BITMAPINFOHEADER));
       BITMAPINFOHEADER f = out.format;
+      // The movie device paints from a 40-byte header and its colours: the header kept is that one.
+      out.format.biSize = sizeof(BITMAPINFOHEADER);
       if (f.biCompression != BI_RGB) return Fail("the pictures are compressed");
       if (f.biBitCount != 8 && f.biBitCount != 16 && f.biBitCount != 24 && f.biBitCount != 32) {
         return Fail("the pictures have an unknown depth");
@@ -83,7 +104,8 @@ struct Reader {
       }
       if (f.biBitCount == 8) {
         DWORD count = f.biClrUsed ? f.biClrUsed : 256;
-        if (count > 256 || f.biSize < sizeof(BITMAPINFOHEADER) || length < f.biSize + count * 4) {
+        if (count > 256 || f.biSize < sizeof(BITMAPINFOHEADER) || f.biSize > length ||
+            (length - f.biSize) / 4 < count) {
           return Fail("the colour table is short");
         }
         out.colours.resize(count);
@@ -116,7 +138,7 @@ bool ReadAviImage(const void* image, std::size_t size, AviMovie& out, std::strin
   } else {
     DWORD length = Read32(p + 4);
     if (length < 4 || length > size - 8) ok = r.Fail("the file is cut short");
-    else ok = r.Walk(12, 8 + length, false);
+    else ok = r.Walk(12, 8 + length);
   }
   if (ok && (!r.formatSeen || out.frames.empty())) ok = r.Fail("no pictures");
   if (!ok) {
@@ -130,13 +152,19 @@ bool ReadAviFile(const char* path, AviMovie& out, std::string* why) {
   out = AviMovie{};
   HANDLE file = CreateFile(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (why) *why = "the file cannot be opened";
+    if (why) *why = "cannot be opened: " + DescribeFileError(path, GetLastError());
     return false;
   }
-  DWORD size = GetFileSize(file, nullptr);
+  DWORD high = 0;
+  DWORD size = GetFileSize(file, &high);
+  if (high || size > kMaxMovieFile) {
+    CloseHandle(file);
+    if (why) *why = "the file is too large";
+    return false;
+  }
   std::vector<BYTE> image(size);
   DWORD got = 0;
-  bool read = size == 0xFFFFFFFFu ? false : ReadFile(file, image.data(), size, &got, nullptr) && got == size;
+  bool read = ReadFile(file, image.data(), size, &got, nullptr) && got == size;
   CloseHandle(file);
   if (!read) {
     if (why) *why = "the file cannot be read";

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kernel/native_file.h"
 #include "win/text.h"
 
 namespace platform {
@@ -90,6 +91,8 @@ bool ParseLobbySettings(std::string_view text, LobbySettings& settings, std::str
     error = "the settings file is too large";
     return false;
   }
+  // Editors that write UTF-8 may begin the file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::map<std::string, std::string> values;
   std::size_t lineNumber = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -297,20 +300,15 @@ class Lobby final : public PlayLobby {
   HRESULT Load() {
     const char* path = std::getenv("TVWIN_LOBBY");
     if (!path || !*path) return DPERR_NOTLOBBIED;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-      error_ = std::string("cannot read ") + path + ": " + std::strerror(errno);
+    std::string text, why;
+    if (!ReadSmallNativeFile(path, kMaxSettingsFile, text, why)) {
+      error_ = std::string("cannot read ") + path + ": " + why;
       return DPERR_INVALIDPARAMS;
     }
-    std::string text(kMaxSettingsFile + 1, '\0');  // one byte more tells a file too large
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-      error_ = std::string("cannot read ") + path;
+    if (!ParseLobbySettings(text, settings_, error_)) {
+      error_ = std::string(path) + ": " + error_;
       return DPERR_INVALIDPARAMS;
     }
-    if (!ParseLobbySettings(text, settings_, error_)) return DPERR_INVALIDPARAMS;
     loaded_ = true;
     return DP_OK;
   }

@@ -68,6 +68,15 @@ constexpr milliseconds kLinger{1000};
 // More players than a welcome may announce.
 constexpr DWORD kMaxKnownPlayers = 65536;
 
+// Connections a host keeps in their handshake at once: a newer one pushes out the oldest, so that
+// idle connections never keep a joiner out.
+constexpr std::size_t kMaxHandshakes = 16;
+// A host out of descriptors stops accepting for a while, doubling up to the longest pause, and
+// then pushes out a handshake idle this long to make room.
+constexpr milliseconds kFirstAcceptPause{25};
+constexpr milliseconds kLongestAcceptPause{200};
+constexpr milliseconds kIdleHandshake{1000};
+
 std::vector<BYTE> MakeFrame(WORD kind, DPID from, DPID to, const void* payload, std::size_t size) {
   FrameHeader header{static_cast<DWORD>(size), kind, 0, from, to};
   std::vector<BYTE> frame(sizeof header + size);
@@ -442,7 +451,7 @@ class Session final : public PlaySession {
       if (stopping_ && Closed()) break;
       polls.clear();
       polls.push_back({wakeFd_, POLLIN, 0});
-      bool listening = listenFd_ >= 0 && !stopping_;
+      bool listening = listenFd_ >= 0 && !stopping_ && SteadyClock::now() >= acceptResumes_;
       if (listening) polls.push_back({listenFd_, POLLIN, 0});
       throttled_ = false;
       for (auto& conn : conns_) {
@@ -480,13 +489,43 @@ class Session final : public PlaySession {
   void AcceptClients() {
     for (;;) {
       int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
+      if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseAccepting();
+        return;
+      }
+      acceptPause_ = milliseconds(0);
       SetNoDelay(fd);
       auto conn = std::make_unique<Connection>();
       conn->fd = fd;
       conn->opened = conn->lastHeard = conn->lastSent = SteadyClock::now();
       conns_.push_back(std::move(conn));
+      if (Handshaking() > kMaxHandshakes) DropOldestHandshake(milliseconds(0));
     }
+  }
+
+  // Out of descriptors: the listener waits (it would be ready at once, and the thread would spin)
+  // while the players already in are served; an idle handshake gives its descriptor to the joiner.
+  void PauseAccepting() {
+    acceptPause_ = acceptPause_.count() ? std::min(acceptPause_ * 2, kLongestAcceptPause) : kFirstAcceptPause;
+    acceptResumes_ = SteadyClock::now() + acceptPause_;
+    DropOldestHandshake(kIdleHandshake);
+  }
+
+  std::size_t Handshaking() const {
+    std::size_t n = 0;
+    for (auto& conn : conns_) n += !conn->welcomed && !conn->dead && !conn->closeWhenSent;
+    return n;
+  }
+
+  // Closes the oldest connection still in its handshake that has been open at least idle.
+  void DropOldestHandshake(milliseconds idle) {
+    Connection* oldest = nullptr;
+    for (auto& conn : conns_) {
+      if (conn->welcomed || conn->dead || conn->closeWhenSent) continue;
+      if (!oldest || conn->opened < oldest->opened) oldest = conn.get();
+    }
+    // Closed with the other dead ones at the top of the next pass, so this pass's list holds.
+    if (oldest && SteadyClock::now() - oldest->opened >= idle) oldest->dead = true;
   }
 
   void Service(Connection& conn, short revents) {
@@ -959,6 +998,8 @@ class Session final : public PlaySession {
   bool stopping_ = false;
   TimePoint flushUntil_;
   int listenFd_ = -1;
+  TimePoint acceptResumes_;        // the listener is polled again from then
+  milliseconds acceptPause_{0};    // the last pause, doubled while accepting fails
   int wakeFd_ = -1;
   WORD listenPort_ = 0;
 

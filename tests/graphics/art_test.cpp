@@ -4,8 +4,10 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fixtures/recording_host.h"
+#include "fixtures/temp_folder.h"
 #include "graphics/dib.h"
 #include "graphics/palette.h"
 #include "graphics/sheet_layout.h"
@@ -65,6 +67,44 @@ TEST_F(ArtTest, ASheetMissingEndsTheStartUp) {
   EXPECT_EQ(LoadMapGraphics(), 0);
   EXPECT_NE(GetMapSheets().scratch32, nullptr);  // loaded before the failure, freed at shut-down
   FreeMapGraphics();
+}
+
+// A sheet of a size its layout cannot be read from ends the start-up, named with its size.
+TEST_F(ArtTest, ASheetOfTheWrongSizeEndsTheStartUpWithItsSize) {
+  TempFolder folder;
+  const char* sheets[] = {"ter32.bmp", "ter16.bmp", "unit32.bmp", "unit16.bmp"};
+  for (const char* name : sheets) {
+    PackedDibPtr good = File(name);
+    ASSERT_TRUE(good);
+    std::vector<BYTE> bytes = BmpFileBytes(good.get());
+    folder.Write(name, std::string(bytes.begin(), bytes.end()));
+  }
+  SetProgramFolder((folder.path() + "/").c_str());
+  ASSERT_EQ(LoadMapGraphics(), 1);
+  FreeMapGraphics();
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* needs;
+  };
+  const Case cases[] = {{"ter32.bmp", 1, 1, "768 x 576"},  {"ter32.bmp", 16, 16, "768 x 576"},
+                        {"ter32.bmp", 768, 1, "768 x 576"}, {"ter16.bmp", 384, 100, "384 x 288"},
+                        {"unit32.bmp", 32, 32, "288 x 32"},  {"unit16.bmp", 144, 8, "144 x 16"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.width) + " x " + std::to_string(c.height));
+    PackedDibPtr good = File(c.name);
+    PackedDibPtr bad(CreatePackedDib8(c.width, c.height, DibColours(good.get())));
+    std::vector<BYTE> bytes = BmpFileBytes(bad.get());
+    folder.Write(c.name, std::string(bytes.begin(), bytes.end()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadMapGraphics(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    FreeMapGraphics();
+    EXPECT_EQ(said, "tvwin: " + folder.File(c.name) + ": a picture of " + std::to_string(c.width) + " x " +
+                        std::to_string(c.height) + " pixels; the sheet needs at least " + c.needs + "\n");
+    bytes = BmpFileBytes(good.get());
+    folder.Write(c.name, std::string(bytes.begin(), bytes.end()));
+  }
 }
 
 TEST_F(ArtTest, OnePaletteHasTheStaticColoursAWhiteAndNoVisibleKey) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "bmp_fixture.h"
+#include "fixtures/hostile_files.h"
 #include "win/resource.h"
 
 namespace {
@@ -207,6 +210,22 @@ TEST_F(PictureTest, AnOpenFileAndABitmapOfItGiveThePicture) {
   HPALETTE palette = CreatePaletteFromDib(dib.get());
   EXPECT_TRUE(palette);
   DeleteObject(palette);
+}
+
+// Seeded mutants of a good picture: each is read whole or refused, never more.
+TEST(Dib, MutantsOfAPictureAreReadOrRefused) {
+  const std::string good = AsString(MakeBmp8(13, 7, [](int x, int y) { return x * 7 + y; }));
+  std::mt19937 random(71);
+  int read = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::string m = hostile::Mutant(good, random);
+    PackedDibPtr dib(LoadPackedDib(m.data(), m.size()));
+    if (!dib) continue;
+    ++read;
+    EXPECT_GT(dib->biWidth, 0);
+    EXPECT_NE(dib->biHeight, 0);
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST_F(Files, AGameSavedAfterChangesReloadsToEqualTables) {
   // Play changes the tables; the text block and production list come from the map.
   GetGameState()->turn = 12;
   GetNationTable()[0].funds = 1234;
+  GetMapCell(GetPartyTable()[0].x, GetPartyTable()[0].y)->party = NO_INDEX;  // the party walks east
   GetPartyTable()[0].x = 40;
+  GetMapCell(40, GetPartyTable()[0].y)->party = 0;
   GetWarStatsTable()[STATS_TURNS + 12].battles = 5;
   std::vector<u8> played = SnapshotTables();
 

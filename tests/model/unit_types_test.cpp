@@ -101,41 +101,42 @@ TEST_F(ParameterFiles, FailuresGiveTheirMessagesAndLeaveTheTable) {
     const char* missing;  // file removed after writing all
     size_t weaponSize;    // WEAPON.PRM size
     size_t productSize;
+    size_t scriptSize;
     std::vector<std::string> lines;
+    const char* said;  // the line on the standard error, after "tvwin: <folder>/"
   };
   const std::vector<std::string> weaponError = {"MessageBox(ERROR: Weapon Error)"};
+  const size_t W = WEAPON_FILE_SIZE, P = PRODUCT_FILE_SIZE, T = THINK_SCRIPT_SIZE;
   const Case cases[] = {
-      {"no product.rnp", "product.rnp", WEAPON_FILE_SIZE, PRODUCT_FILE_SIZE,
-       {"ShowMessage(product.rnp, 101)", "MessageBox(ERROR: Weapon Error)"}},
-      {"short product.rnp", nullptr, WEAPON_FILE_SIZE, PRODUCT_FILE_SIZE - 1,
-       {"ShowMessage(product.rnp, 102)", "MessageBox(ERROR: Weapon Error)"}},
-      {"no WEAPON.PRM", "WEAPON.PRM", WEAPON_FILE_SIZE, PRODUCT_FILE_SIZE, weaponError},
-      {"short WEAPON.PRM", nullptr, WEAPON_FILE_SIZE - 1, PRODUCT_FILE_SIZE, weaponError},
-      {"header only", nullptr, sizeof(FileHeader), PRODUCT_FILE_SIZE, weaponError},
-      {"no THINKCMD.PRM", "THINKCMD.PRM", WEAPON_FILE_SIZE, PRODUCT_FILE_SIZE, weaponError},
+      {"no product.rnp", "product.rnp", W, P, T, {"ShowMessage(product.rnp, 101)", "MessageBox(ERROR: Weapon Error)"},
+       "product.rnp: not found"},
+      {"short product.rnp", nullptr, W, P - 1, T, {"ShowMessage(product.rnp, 102)", "MessageBox(ERROR: Weapon Error)"},
+       "product.rnp: too short: 2219 bytes of 2220"},
+      {"no WEAPON.PRM", "WEAPON.PRM", W, P, T, weaponError, "WEAPON.PRM: not found"},
+      {"short WEAPON.PRM", nullptr, W - 1, P, T, weaponError, "WEAPON.PRM: too short: 225295 bytes of 225296"},
+      {"header only", nullptr, sizeof(FileHeader), P, T, weaponError, "WEAPON.PRM: too short: 16 bytes of 225296"},
+      {"no THINKCMD.PRM", "THINKCMD.PRM", W, P, T, weaponError, "THINKCMD.PRM: not found"},
+      {"short THINKCMD.PRM", nullptr, W, P, 6, weaponError, "THINKCMD.PRM: too short: 6 bytes of 1152"},
+      {"empty THINKCMD.PRM", nullptr, W, P, 0, weaponError, "THINKCMD.PRM: too short: 0 bytes of 1152"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.calls.clear();
     std::memset(GetWeaponTable(), 0xAB, WEAPON_TABLE_SIZE);
+    std::memset(GetThinkScript(), 0xCD, THINK_SCRIPT_SIZE);
     WriteAll();
     WriteWeapons(c.weaponSize);
     dir.Write("product.rnp", std::string(c.productSize, '\0'));
+    dir.Write("THINKCMD.PRM", std::string(c.scriptSize, 'T'));
     if (c.missing) std::remove(dir.File(c.missing).c_str());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(LoadWeaponParams(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(host.Lines(), c.lines);
+    EXPECT_EQ(said, "tvwin: " + dir.path() + "/" + c.said + "\n");
     EXPECT_EQ(GetWeaponTable()[67].name[0], static_cast<char>(0xAB)) << "the table is as it was";
+    EXPECT_EQ(GetThinkScript()[0], 0xCD) << "the script is as it was";
   }
-}
-
-TEST_F(ParameterFiles, AShortScriptEndsEarly) {
-  WriteAll();
-  dir.Write("THINKCMD.PRM", "B\x02\x00\x00\x00\x00");
-  std::memset(GetThinkScript(), 0xFF, THINK_SCRIPT_SIZE);
-  ASSERT_EQ(LoadWeaponParams(), 1);
-  EXPECT_EQ(GetThinkScript()[0], 'B');
-  EXPECT_EQ(GetThinkScript()[6], 0);
-  EXPECT_EQ(GetThinkScript()[1151], 0);
 }
 
 TEST_F(ParameterFiles, ValuesThatBoundLoopsAreClampedAtLoad) {

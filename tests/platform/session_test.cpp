@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <map>
 #include <random>
 #include <set>
@@ -328,13 +330,21 @@ TEST(Session, AJoinPolledForItsStatusReportsConnectingThenTheResult) {
 
 class RawPeer {
  public:
-  explicit RawPeer(WORD port) {
+  // Without connectNow the socket is made now and connected later, by Connect.
+  explicit RawPeer(WORD port, bool connectNow = true) : port_(port) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (connectNow) Connect();
+  }
+  void Connect() {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(port);
+    address.sin_port = htons(port_);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  // Sends as much as the socket takes at once; false once the host closed it.
+  bool SendSome(const void* data, std::size_t size) {
+    return send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 || errno == EAGAIN;
   }
   ~RawPeer() { close(fd_); }
   void FinishSending() { shutdown(fd_, SHUT_WR); }
@@ -394,6 +404,7 @@ class RawPeer {
     return true;
   }
   int fd_ = -1;
+  WORD port_ = 0;
 };
 
 TEST(Session, APeerThatBreaksTheFramingIsDroppedAndItsPlayerDestroyed) {
@@ -580,6 +591,124 @@ TEST(Session, ABadHandshakeIsClosedWithoutAPlayer) {
   }
   Received r;
   EXPECT_FALSE(host.Next(r, 100));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace session_test;
+using platform::session::FrameHeader;
+
+// Seeded malformed exchanges, one connection each, before and after the handshake, some left
+// open: the host drops every one and then lets a fresh client in at once.
+TEST(Session, MalformedFramesReplayedAtAHostLeaveItOpenToAFreshClient) {
+  Machine host;
+  ASSERT_EQ(host.Host(), DP_OK);
+  ASSERT_EQ(host.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
+  std::mt19937 random(20);
+  std::vector<std::unique_ptr<RawPeer>> leftOpen;
+  for (int round = 0; round < 300; ++round) {
+    auto peer = std::make_unique<RawPeer>(host.session->GetListenPort());
+    if (round % 3 == 0) peer->JoinWithPlayer("bad");  // a proper join first, then the junk
+    std::vector<BYTE> junk(random() % 256);
+    for (BYTE& b : junk) b = static_cast<BYTE>(random());
+    FrameHeader header{};
+    switch (random() % 5) {
+      case 0: header = {static_cast<DWORD>(random()), static_cast<WORD>(random() % 12), 0, 0, 0}; break;
+      case 1: header = {kMaxSessionMessage + 1 + static_cast<DWORD>(random() % 1000), platform::session::kData, 0, 0, 0}; break;
+      case 2: header = {static_cast<DWORD>(junk.size() + 1 + random() % 64), platform::session::kHello, 0, 0, 0}; break;
+      case 3: header = {static_cast<DWORD>(junk.size()), static_cast<WORD>(11 + random() % 1000), 0, 0, 0}; break;
+      default: header = {static_cast<DWORD>(junk.size()), platform::session::kWelcome, 0, 7, 9}; break;
+    }
+    peer->SendSome(&header, sizeof header);
+    peer->SendSome(junk.data(), junk.size());
+    if (round % 7 == 0) leftOpen.push_back(std::move(peer));  // a truncated frame, kept open
+  }
+  Received r;
+  while (host.Next(r, 200)) {
+  }
+  {
+    SCOPED_TRACE("after 300 malformed exchanges");
+    DWORD start = GetTickCount();
+    Machine client;
+    ASSERT_EQ(client.Join(host.session->GetListenPort()), DP_OK);
+    ASSERT_EQ(client.CreatePlayer("fresh"), DP_OK);
+    ASSERT_EQ(client.Send(DPID_SERVERPLAYER, "hello"), DP_OK);
+    EXPECT_EQ(NextData(host).Text(), "hello");
+    EXPECT_LT(GetTickCount() - start, 1000u) << "the join waited";
+  }
+}
+
+// A client that floods the host and never reads does not hold back the welcome of a joiner.
+TEST(Session, AFloodingClientThatNeverReadsDoesNotDelayAJoiner) {
+  Machine host;
+  ASSERT_EQ(host.Host(), DP_OK);
+  ASSERT_EQ(host.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
+  RawPeer flood(host.session->GetListenPort());
+  flood.JoinWithPlayer("flood");
+  std::atomic<bool> stop{false};
+  std::thread flooding([&] {
+    std::vector<BYTE> frame(sizeof(FrameHeader) + 60000, 0x55);
+    FrameHeader header{60000, platform::session::kData, 0, 0, DPID_ALLPLAYERS};
+    std::memcpy(frame.data(), &header, sizeof header);
+    while (!stop && flood.SendSome(frame.data(), frame.size())) std::this_thread::yield();
+  });
+  Sleep(300);  // the flood is going
+  DWORD start = GetTickCount();
+  Machine client;
+  ASSERT_EQ(client.Join(host.session->GetListenPort()), DP_OK);
+  EXPECT_LT(GetTickCount() - start, 1000u) << "the welcome waited behind the flood";
+  stop = true;
+  flooding.join();
+}
+
+// The host at its process's limit of open files: it neither spins while accept fails nor forgets
+// the players already in, and a joiner gets in within a second once a descriptor is free.
+TEST(Session, AtTheDescriptorLimitTheHostWaitsQuietlyAndLetsAJoinerInOnceOneIsFree) {
+  Star star(1);
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  RawPeer joiner(star.Port(), false);  // its socket exists before the limit is reached
+  // A low limit keeps the filling short; the descriptors in use stay below it.
+  int highest = dup(0);
+  close(highest);
+  rlimit low = original;
+  low.rlim_cur = std::min<rlim_t>(original.rlim_cur, static_cast<rlim_t>(highest) + 64);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> fillers;
+  for (int fd; (fd = dup(0)) >= 0;) fillers.push_back(fd);
+  ASSERT_EQ(errno, EMFILE);
+  joiner.Connect();  // queued by the kernel; the host's accept fails for want of a descriptor
+
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  DWORD wall = GetTickCount();
+  ASSERT_EQ(star.clients[0]->Send(DPID_SERVERPLAYER, "still here"), DP_OK);
+  EXPECT_EQ(NextData(star.host).Text(), "still here") << "the players already in are served";
+  Sleep(1000);
+  getrusage(RUSAGE_SELF, &after);
+  auto seconds = [](const rusage& u) {
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  double cpu = seconds(after) - seconds(before);
+  double elapsed = (GetTickCount() - wall) / 1000.0;
+  EXPECT_LT(cpu, 0.3 * elapsed) << "the host spins while accept fails";
+
+  close(fillers.back());
+  fillers.pop_back();
+  DWORD start = GetTickCount();
+  platform::session::HelloRecord hello{platform::session::kMagic, platform::session::kProtocolVersion, 0,
+                                       kTestApplication};
+  joiner.SendFrame(platform::session::kHello, 0, 0, &hello, sizeof hello);
+  FrameHeader header{};
+  std::vector<BYTE> payload;
+  EXPECT_TRUE(joiner.ReadFrame(header, payload));
+  EXPECT_EQ(header.kind, platform::session::kWelcome);
+  EXPECT_LT(GetTickCount() - start, 1000u) << "the joiner waited for its welcome";
+
+  for (int fd : fillers) close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
 }
 
 }  // namespace

@@ -21,13 +21,14 @@ class Production : public ThinkTest {
   // Loads a map whose production list has the entries given for profile p (others empty), then
   // builds the world again: nation 1 with funds, a free capital at (10, 10).
   void Profiles(std::vector<std::vector<u8>> entries, int profile = 0) {
+    ClearWorld();  // the map of an empty world, whatever the last case left in the tables
     std::vector<u8> image = SmallWorldMapImage();
     u8* list = image.data() + IMAGE_PRODUCTION_AT;
     std::fill(list, list + PRODUCTION_LIST_SIZE, NONE);
     for (std::size_t e = 0; e < entries.size(); ++e) {
       for (std::size_t k = 0; k < entries[e].size(); ++k) list[profile * 240 + 3 * e + k] = entries[e][k];
     }
-    ASSERT_EQ(LoadMapBytes(image, nullptr), 1);
+    ASSERT_EQ(LoadMapBytes(image, nullptr), 1) << GetImageFault();
     ClearWorld();
     SetNation(1, NATION_CTRL_COMPUTER, 0x1);
     SetNation(2, NATION_CTRL_HUMAN, 0x2);

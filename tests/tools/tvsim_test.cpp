@@ -79,8 +79,8 @@ TEST(Tvsim, ThePersonsPhasesAreEndedForThemForTheTurnsAsked) {
   EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41100 income 1100 parties 25 sites 6") << "income from turn 2";
 }
 
-TEST(Tvsim, ABrokenTableStopsTheGameWithAMessage) {
-  // A cell of the sea that names a party standing elsewhere: the map loads, the tables are wrong.
+TEST(Tvsim, AMapWithBrokenLinksIsRefusedWithItsReason) {
+  // A cell of the sea that names a party standing elsewhere: the map is refused before it loads.
   std::string map = MapFile("QTV2002_1-1");
   MapCell cell;
   map.copy(reinterpret_cast<char*>(&cell), sizeof cell, IMAGE_CELLS_AT);
@@ -89,8 +89,8 @@ TEST(Tvsim, ABrokenTableStopsTheGameWithAMessage) {
   TempFolder dir;
   dir.Write("broken.wfm", map);
   const SimRun r = Tvsim("--all-computer " + dir.File("broken.wfm"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(HasLine(r, "tvsim: ", "cell 0 names party 0, which is not there"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(HasLine(r, "tvwin: " + dir.File("broken.wfm"), ": cell 0,0 names party 0, which stands at"));
 }
 
 TEST(Tvsim, BadArgumentsAndMissingMapsAreRefused) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/files.h"
 #include "model/nations.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
@@ -63,6 +64,7 @@ std::string Broken(const char* format, unsigned a, unsigned b) {
 }  // namespace
 
 std::string CheckInvariants() {
+  if (!ValidateGameTables()) return "the tables fail the file validator: " + GetImageFault();
   for (u16 n = 1; n <= NATION_COUNT; ++n) {
     const u32 funds = GetNationRecord(n)->funds;
     if (funds > MAX_WAR_FUNDS) return Broken("nation %u has war funds of %u", n, funds);

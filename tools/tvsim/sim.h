@@ -10,9 +10,10 @@
 #include "model/host.h"
 #include "win/types.h"
 
-// The first broken invariant of the tables, empty when they all hold: every party index names a
-// slot of the table, cells and sites name parties that are there, carriers the parties they
-// carry, and war funds lie in 0..99,999,999.
+// The first broken invariant of the tables, empty when they all hold: the tables pass the file
+// validator (a save of them would load again), every party index names a slot of the table,
+// cells and sites name parties that are there, carriers the parties they carry, and war funds lie
+// in 0..99,999,999.
 std::string CheckInvariants();
 // FNV-1a over the game tables that a saved game holds, and the labels.
 std::uint64_t HashGameTables();

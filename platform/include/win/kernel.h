@@ -47,7 +47,9 @@ DWORD GetLastError();
 void SetLastError(DWORD code);
 
 // Opens or creates a file. Sharing is enforced between the handles of this process: a second
-// open must allow the access of every open handle and ask only for access they share.
+// open must allow the access of every open handle and ask only for access they share. Only
+// regular files open: a folder gives ERROR_ACCESS_DENIED, a pipe, device or socket
+// ERROR_BAD_FILE_TYPE, without waiting for a writer or reader at its other end.
 HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, void* overlapped);
@@ -56,6 +58,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD moveM
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
+
+// Why a file call on fileName failed with error, in a few English words for the standard error
+// ("not found", "no permission", "a folder, not a file", "not a regular file", ...).
+std::string DescribeFileError(LPCSTR fileName, DWORD error);
 
 BOOL DeleteFile(LPCSTR fileName);
 BOOL MoveFileEx(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
@@ -135,7 +141,8 @@ void DeleteCriticalSection(CRITICAL_SECTION* section);
 // list with a second one. A write keeps every other line of the file; a null value removes the
 // key, a null key the whole section; a line break in a section, key or value is refused, as it
 // would make lines of its own. The file is replaced through a temporary file in its folder, so a
-// failed write leaves the old file.
+// failed write leaves the old file. A file that exists but cannot be read whole (above 1 MiB, not
+// a regular file, a failed read) reads as empty and is never written over.
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
                               LPCSTR fileName);
 // The value as a decimal integer (leading blanks and a sign allowed; no digits gives 0), or the

@@ -10,6 +10,8 @@ namespace platform {
 
 // True when b can start a double-byte Shift-JIS character.
 constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+// True when b can end a double-byte Shift-JIS character.
+constexpr bool IsSjisTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // The length of the longest start of s of at most limit bytes that does not split a double-byte
 // character.
