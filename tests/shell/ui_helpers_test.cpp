@@ -6,6 +6,7 @@
 
 #include "model/host.h"
 #include "model/settings_record.h"
+#include "shell/ui_draw.h"
 #include "shell/ui_messages.h"
 #include "shell/ui_text.h"
 #include "shell/ui_windows.h"
@@ -105,6 +106,24 @@ TEST_F(UiHelpers, ALayoutFromADialogTemplateMovesTheWindowAndTheChildrenItNames)
   ScreenToClient(window, &corner);
   EXPECT_EQ(corner.x, 5) << "a child the template does not name stays";
   EXPECT_EQ(LayoutFromDialogTemplateOf(library, window, 999), 0);
+}
+
+TEST_F(UiHelpers, TheHexHighlightDrawsItsOutlineAndLeavesTheRestAsItWas) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP target = CreateCompatibleBitmap(screen, 64, 64);
+  HGDIOBJ old = SelectObject(dc, target);
+  const RECT all{0, 0, 64, 64};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawHexHighlight(dc, 10, 10);
+  EXPECT_NE(GetPixel(dc, 10 + 16, 10 + 1), RGB(255, 255, 255)) << "the top vertex";
+  EXPECT_NE(GetPixel(dc, 10 + 31, 10 + 16), RGB(255, 255, 255)) << "the right edge";
+  EXPECT_EQ(GetPixel(dc, 10 + 16, 10 + 16), RGB(255, 255, 255)) << "the inside";
+  EXPECT_EQ(GetPixel(dc, 10 + 1, 10 + 1), RGB(255, 255, 255)) << "outside the hex";
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
