@@ -133,9 +133,25 @@ TEST_F(MainFrame, AMaximisedFrameRecordsShowThreeAndKeepsItsStoredRectangle) {
   EXPECT_EQ(Value("RnWinSize"), "700,500");
 }
 
-TEST_F(MainFrame, QuittingWithoutSavingWritesNoSettingsAndEndsTheLoop) {
+// The battle display's two scene windows, as it names their classes.
+HWND MakeSceneWindow(const char* className) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = className;
+  RegisterClass(&wc);
+  return CreateWindow(className, className, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(MainFrame, QuittingWithoutSavingStillStopsTheBattleDisplayButWritesNoSettings) {
   HWND frame = Create();
+  HWND scenes[] = {MakeSceneWindow("攻撃側"), MakeSceneWindow("防御側")};
   SendMessage(frame, UM_QUIT_NO_SAVE, 0, 0);
+  int destroys = 0;
+  MSG m;
+  while (PeekMessage(&m, nullptr, RFM_DESTROY, RFM_DESTROY, PM_REMOVE)) {
+    destroys += m.hwnd == scenes[0] || m.hwnd == scenes[1];
+  }
+  EXPECT_EQ(destroys, 2) << "both scene windows are told to go";
   EXPECT_TRUE(DrainQuit());
   DestroyFrameWithoutSaving();
   EXPECT_FALSE(IsWindow(frame));
