@@ -3,6 +3,7 @@
 
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
+#include "win/mdi.h"
 
 int OpenToolWindow(int) { return 1; }
 int CloseToolWindow(int index) { if (HWND w = GetToolWindow(index)) DestroyWindow(w); SetToolWindow(index, nullptr); return 1; }
@@ -20,7 +21,7 @@ int RegisterViewMapClass(HINSTANCE) { return 1; }
 LRESULT HQWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 LRESULT ToolWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 LRESULT CommandWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-LRESULT ViewFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+LRESULT ViewFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefMDIChildProc(w, m, wp, lp); }
 
 void ShellGameHost::RedrawMap() { ::RedrawMap(); }
 void ShellGameHost::RefreshAllToolWindows() {}
