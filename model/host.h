@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "model/settings_record.h"  // OPT_, the switches IsOptionOn asks
 
 struct ReplenishRequest;
 struct BattleForecastRecord;
@@ -20,13 +21,6 @@ inline constexpr int HOST_IDOK = 1;
 inline constexpr int HOST_IDCANCEL = 2;
 inline constexpr int HOST_IDYES = 6;
 inline constexpr int HOST_IDNO = 7;
-
-// The option switches the unit actions read (indexes of the settings' switches).
-enum : int {
-  OPT_REALFIGHT = 0,          // show a battle scene at all
-  OPT_REALFIGHT_STATUS = 1,   // the simple result dialog instead of the animated scene
-  OPT_OTHER_REALFIGHT = 2,    // also battles between other nations
-};
 
 class GameHost {
  public:

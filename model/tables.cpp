@@ -41,8 +41,10 @@ GameMemory g_memory;
 
 void* (*g_allocate)(std::size_t) = nullptr;
 
+// calloc hands out large blocks as zero pages that cost no memory until they are written.
 void* AllocateZeroed(std::size_t size) {
-  void* p = g_allocate ? g_allocate(size) : std::malloc(size);
+  if (!g_allocate) return std::calloc(1, size);
+  void* p = g_allocate(size);
   if (p) std::memset(p, 0, size);
   return p;
 }

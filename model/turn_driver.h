@@ -5,10 +5,8 @@
 // waits for the person, the computer player or a peer.
 #pragma once
 
+#include "model/messages.h"  // UM_ADVANCE_PHASE runs the phase loop
 #include "model/records.h"
-
-// The frame's message that runs the phase loop (sent again whenever a waiting phase ends).
-inline constexpr unsigned UM_ADVANCE_PHASE = 1135;
 
 // Results of AdvancePhase.
 enum : int {

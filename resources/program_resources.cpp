@@ -1,5 +1,6 @@
-// The program's resources: its version block and the pictures that mkdata draws; the templates,
-// menus, accelerators, string tables, icons and cursors of the windows join it with them.
+// The program's resources: its version block, the pictures that mkdata draws, and the tables of
+// the windows that resource_lists.h names.
+#include "resource_lists.h"
 #include "win/resource_tables.h"
 
 namespace {
@@ -21,8 +22,11 @@ constexpr platform::VersionResource kVersion = {"041104b0", kVersionStrings};
 }  // namespace
 
 constexpr platform::ModuleResources kResources = {
+    .dialogs = kProgramDialogs,
+    .menus = kProgramMenus,
+    .accelerators = kProgramAccelerators,
+    .strings = kProgramStrings,
     .bitmaps = kArtBitmaps,
     .version = &kVersion,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)
-

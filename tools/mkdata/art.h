@@ -84,6 +84,7 @@ void DrawUnitSheet(Canvas& sheet, int size, const std::vector<int>& categoryOfIc
 Canvas DrawMarkSheet();
 Canvas DrawSmallMarks();
 Canvas DrawEffectSheet();
+Canvas DrawHexHighlight();
 Canvas DrawBombingSheet(int size, bool water);
 Canvas DrawCategorySheet();
 Canvas DrawHqTiles();

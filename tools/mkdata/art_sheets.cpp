@@ -186,6 +186,18 @@ Canvas DrawSmallMarks() {
   return c;
 }
 
+// The hexagon highlight behind a unit's picture in the dialogs: a gold outline of a 32-pixel hex on
+// the key colour.
+Canvas DrawHexHighlight() {
+  Canvas c(32, 32);
+  Pen p{c, 0, 0, 32};
+  const double hex[] = {16, 0.5, 31.5, 8, 31.5, 24, 16, 31.5, 0.5, 24, 0.5, 8, 16, 0.5};
+  for (int i = 0; i + 3 < static_cast<int>(std::size(hex)); i += 2) {
+    p.Line(hex[i], hex[i + 1], hex[i + 2], hex[i + 3], 1.5, Shade(GOLD, 5));
+  }
+  return c;
+}
+
 Canvas DrawEffectSheet() {
   Canvas c(256, 80);
   for (int i = 0; i < 8; ++i) {
@@ -272,6 +284,7 @@ std::vector<Picture> AllPictures(const std::vector<int>& categoryOfIcon) {
   out.push_back({"#8013", true, Canvas(16, 16)});
   out.push_back({"#8020", true, DrawSmallMarks()});
   out.push_back({"#147", true, DrawEffectSheet()});
+  out.push_back({"#155", true, DrawHexHighlight()});
   out.push_back({"#8800", true, DrawBombingSheet(32, false)});
   out.push_back({"#8802", true, DrawBombingSheet(32, true)});
   out.push_back({"#8994", true, DrawBombingSheet(16, false)});

@@ -1,0 +1,23 @@
+// The information windows as the frame and the host call them: the briefing, the acting window and
+// the classes of the information windows. Their bodies in info_windows.cpp stand in until the
+// windows are built.
+#pragma once
+
+#include "model/records.h"
+#include "win/user.h"
+
+// The briefing dialog in a mode (2: the conditions of the running game).
+int OpenBriefingDialog(HWND frame, int mode);
+// Shows the acting window again while a computer nation moves.
+void ShowActingWindow();
+// Progress 0..100 to the acting window; -1 closes it. Answers 1.
+int SetActingProgress(i16 percentage);
+
+// Window classes of the information windows, registered at start-up; 0 ends the start.
+int RegisterPartyWindowClasses();
+int RegisterProgressWindowClass();
+int RegisterNationWindowClass();
+int RegisterTerrainWindowClass();
+int RegisterWeaponInfoClass();
+LRESULT PartyInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TerrainInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

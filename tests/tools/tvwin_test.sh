@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The game program on the sdl backend, each case under an Xvfb of its own, in a program folder of
+# its own (links to the build's data set, the program hard-linked or copied in, a registry store
+# that names the folder as the install folder).
+#   tvwin_test.sh shot <shell_driver> <screenshot_check> <game folder> <output.bmp>: a screenshot of
+#     the frame with the File menu open (kept for a person to look at); its caption, menu bar and
+#     open menu are checked.
+#   tvwin_test.sh exit <tvwin> <game folder>: xdotool clicks File, then Exit; the program ends with 0
+#     and writes its settings file.
+set -euo pipefail
+mode=$1
+if [ "$mode" = exit ]; then
+  # The window is found and clicked by xdotool, on a screen of its own.
+  export TVWIN_BACKEND=sdl
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  if [ -z "${INSIDE_XVFB:-}" ]; then
+    for tool in xvfb-run xdotool; do
+      command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
+    done
+    INSIDE_XVFB=1 exec timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  fi
+else
+  source "$(dirname "$0")/in_xvfb.sh"
+fi
+
+program=$2
+folder=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$folder"' EXIT
+make_folder() {  # the game folder
+  for f in "$1"/*; do
+    case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini) ;; *) ln -s "$f" "$folder/" ;; esac
+  done
+  ln "$program" "$folder/$(basename "$program")" 2>/dev/null || cp "$program" "$folder/"
+  printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
+    >"$folder/registry.txt"
+}
+
+if [ "$mode" = shot ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  run_demo "$folder/$(basename "$program")" shot "$shot"
+  read -r _ cl ct cr cb < <(grep '^caption ' <<<"$out")
+  read -r _ bl bt br bb < <(grep '^bar ' <<<"$out")
+  read -r _ pl pt pr pb < <(grep '^popup ' <<<"$out")
+  read -r _ kl kt kr kb < <(grep '^client ' <<<"$out")
+  grep -qx 'exit 0' <<<"$out" || { echo "the program did not end through Exit"; exit 1; }
+  # The active caption: navy with the white glyphs of the title.
+  "$check" "$shot" pixel $((cr + 100)) $((ct + 4)) 000080
+  "$check" "$shot" count "$cl" "$ct" "$cr" "$cb" ffffff 40
+  # The menu bar: grey with black titles after the open one, which is highlighted.
+  "$check" "$shot" pixel $((br - 10)) $((bt + 4)) c0c0c0
+  "$check" "$shot" count $((bl + 80)) "$bt" $((bl + 400)) "$bb" 000000 200
+  "$check" "$shot" count "$bl" "$bt" $((bl + 70)) "$bb" 000080 200
+  # The open File menu: black items, the two save items greyed.
+  "$check" "$shot" pixel $((pr - 4)) $((pb - 4)) c0c0c0
+  "$check" "$shot" count "$pl" "$pt" "$pr" "$pb" 000000 300
+  "$check" "$shot" count "$pl" "$pt" "$pr" "$pb" 808080 100
+  # The empty MDI client in the workspace colour.
+  "$check" "$shot" pixel $((kr - 10)) $((kb - 10)) 808080
+  echo "screenshot kept at $shot"
+  exit 0
+fi
+
+make_folder "$3"
+out="$folder/out"
+"$folder/tvwin" >"$out" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tvwin$' | head -n 1)
+[ -n "$window" ] || { echo "no window named tvwin"; cat "$out"; exit 1; }
+sleep 1
+# The frame fills the 1024 x 768 desktop: its menu bar lies at y 19 to 38, "ファイル(F)" at its left,
+# and the File menu opens below it with "終了(X)" as its last item (the screenshot case pins these).
+xdotool mousemove --sync --window "$window" 30 28 click 1
+sleep 1
+xdotool mousemove --sync --window "$window" 40 165 click 1
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the program did not end after File, Exit"
+  cat "$out"
+  exit 1
+fi
+set +e
+wait "$pid"
+status=$?
+set -e
+pid=
+cat "$out"
+[ "$status" -eq 0 ] || { echo "expected exit status 0, got $status"; exit 1; }
+tr -d '\r' <"$folder/tvwin.ini" | grep -qx 'MainPoint=0,0,3' || { echo "no settings written"; cat "$folder/tvwin.ini"; exit 1; }
+echo "File, Exit clicked with xdotool ended the program with 0 and wrote its settings"
