@@ -21,13 +21,19 @@ constexpr int kSoundEffectOption = 13;
 bool g_waitDone = false;  // the waiting window was told the scene is done
 HWND g_frameDialog = nullptr;  // the frame's note of the window waiting for a scene
 
-// Copies at most limit bytes of a fixed-size text field, never half of a double-byte character.
+// Copies at most limit bytes of a fixed-size text field, never half of a double-byte character
+// (nor a lead byte whose trail the field's end cut off).
 void CopyField(char* out, std::size_t limit, const char* field, std::size_t fieldSize) {
   std::size_t n = 0;
   while (n < fieldSize && field[n]) ++n;
-  n = platform::SjisPrefixLength(std::string_view(field, n), limit);
-  std::memcpy(out, field, n);
-  out[n] = 0;
+  std::size_t i = 0;
+  while (i < n && i < limit) {
+    const std::size_t size = platform::IsSjisLeadByte(static_cast<unsigned char>(field[i])) ? 2 : 1;
+    if (i + size > n || i + size > limit) break;
+    i += size;
+  }
+  std::memcpy(out, field, i);
+  out[i] = 0;
 }
 
 const PartyRecord* Party(u16 index) {
