@@ -73,18 +73,18 @@ bool FightTest::RunUntil(const std::function<bool()>& done, DWORD milliseconds) 
   return true;
 }
 
-int FightTest::LastDrawnFrame() {
+namespace {
+
+int UnderLock(int RealFightState::*field) {
   RealFightState& st = FightState();
   EnterCriticalSection(&st.section);
-  const int f = st.lastDrawnFrame;
+  const int value = st.*field;
   LeaveCriticalSection(&st.section);
-  return f;
+  return value;
 }
 
-int FightTest::CurrentFrame() {
-  RealFightState& st = FightState();
-  EnterCriticalSection(&st.section);
-  const int f = st.currentFrame;
-  LeaveCriticalSection(&st.section);
-  return f;
-}
+}  // namespace
+
+int FightTest::LastDrawnFrame() { return UnderLock(&RealFightState::lastDrawnFrame); }
+
+int FightTest::CurrentFrame() { return UnderLock(&RealFightState::currentFrame); }

@@ -51,6 +51,10 @@ struct Painter {
   void Line(double u0, double v0, double u1, double v1, double width, Rgb c);
 };
 
+// Little-endian numbers appended to a file's bytes.
+void PutLe16(std::string& out, unsigned v);
+void PutLe32(std::string& out, std::uint32_t v);
+
 // A deterministic noise value 0..1 of a pixel.
 double Noise(int x, int y, int seed);
 // Smooth noise 0..1 over a lattice of the given cell size.

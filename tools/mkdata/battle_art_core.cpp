@@ -12,16 +12,16 @@ namespace {
 int Channel5(double v) { return std::clamp(static_cast<int>(std::lround(v * 31.0)), 0, 31); }
 unsigned To555(Rgb c) { return static_cast<unsigned>(Channel5(c.r) << 10 | Channel5(c.g) << 5 | Channel5(c.b)); }
 
-void Put16(std::string& out, unsigned v) {
+}  // namespace
+
+void PutLe16(std::string& out, unsigned v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>((v >> 8) & 0xFF);
 }
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+void PutLe32(std::string& out, std::uint32_t v) {
+  PutLe16(out, v & 0xFFFF);
+  PutLe16(out, v >> 16);
 }
-
-}  // namespace
 
 Rgb Mix(Rgb a, Rgb b, double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -64,14 +64,14 @@ void Image::Outline(int x0, int y0, int w, int h, Rgb ink) {
 
 std::string Image::Tvrf() const {
   std::string out = "TVRF";
-  Put16(out, static_cast<unsigned>(width));
-  Put16(out, static_cast<unsigned>(height * 2));
+  PutLe16(out, static_cast<unsigned>(width));
+  PutLe16(out, static_cast<unsigned>(height * 2));
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     // An opaque pixel never has colour 0, which the mask alone would tell apart.
     unsigned c = opaque[i] ? To555(pixels[i]) : 0;
-    Put16(out, opaque[i] && c == 0 ? 0x0421u : c);
+    PutLe16(out, opaque[i] && c == 0 ? 0x0421u : c);
   }
-  for (std::size_t i = 0; i < pixels.size(); ++i) Put16(out, opaque[i] ? 0u : 0xFFFFu);
+  for (std::size_t i = 0; i < pixels.size(); ++i) PutLe16(out, opaque[i] ? 0u : 0xFFFFu);
   return out;
 }
 
@@ -105,20 +105,20 @@ std::string Image::Bmp8() const {
   };
   const int stride = (width + 3) & ~3;
   std::string out = "BM";
-  Put32(out, static_cast<std::uint32_t>(14 + 40 + 1024 + stride * height));
-  Put32(out, 0);
-  Put32(out, 14 + 40 + 1024);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, 8);
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(stride * height));
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, 256);
-  Put32(out, 256);
+  PutLe32(out, static_cast<std::uint32_t>(14 + 40 + 1024 + stride * height));
+  PutLe32(out, 0);
+  PutLe32(out, 14 + 40 + 1024);
+  PutLe32(out, 40);
+  PutLe32(out, static_cast<std::uint32_t>(width));
+  PutLe32(out, static_cast<std::uint32_t>(height));
+  PutLe16(out, 1);
+  PutLe16(out, 8);
+  PutLe32(out, 0);
+  PutLe32(out, static_cast<std::uint32_t>(stride * height));
+  PutLe32(out, 0);
+  PutLe32(out, 0);
+  PutLe32(out, 256);
+  PutLe32(out, 256);
   for (int i = 0; i < 256; ++i) {
     const unsigned code = i < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(i)] : 0;
     const auto c = channels(code);

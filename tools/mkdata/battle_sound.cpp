@@ -113,32 +113,23 @@ std::vector<double> Synthesize(int n, double pitch, std::uint32_t seed) {
   return out;
 }
 
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 std::string Wave(const std::vector<double>& samples) {
   double peak = 1e-9;
   for (double s : samples) peak = std::max(peak, std::fabs(s));
   const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::string out = "RIFF";
-  Put32(out, 4 + 8 + 16 + 8 + bytes);
+  battle_art::PutLe32(out, 4 + 8 + 16 + 8 + bytes);
   out += "WAVEfmt ";
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, 1);
-  Put32(out, kRate);
-  Put32(out, kRate * 2);
-  Put16(out, 2);
-  Put16(out, 16);
+  battle_art::PutLe32(out, 16);
+  battle_art::PutLe16(out, 1);  // PCM
+  battle_art::PutLe16(out, 1);
+  battle_art::PutLe32(out, kRate);
+  battle_art::PutLe32(out, kRate * 2);
+  battle_art::PutLe16(out, 2);
+  battle_art::PutLe16(out, 16);
   out += "data";
-  Put32(out, bytes);
-  for (double s : samples) Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s / peak * 26000))));
+  battle_art::PutLe32(out, bytes);
+  for (double s : samples) battle_art::PutLe16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s / peak * 26000))));
   return out;
 }
 
