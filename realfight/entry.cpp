@@ -156,7 +156,9 @@ void UnregisterFightWaitClass(HINSTANCE instance) { UnregisterClass(kWaitingClas
 
 int ShowRealFight(HWND frame, const BattleForecastRecord* battle) {
   if (!battle || !GetGameHost().IsAppActive() || (frame && IsIconic(frame))) return 1;
-  if (!FightState().ready) return 1;
+  RealFightState& st = FightState();
+  // One scene at a time: a battle met while one plays (a peer's order handled meanwhile) is not shown.
+  if (!st.ready || st.waiting || st.inScene[0] || st.inScene[1]) return 1;
   RealFightRequest request;
   RealFightTexts texts;
   if (!FillRealFightRequest(*battle, request, texts) || !IsRealFightWorthShowing(request, *battle)) return 1;

@@ -226,6 +226,21 @@ TEST_F(FightEntry, NothingIsShownWhenTheSceneCannotOrNeedNotRun) {
   EXPECT_EQ(ShowRealFight(frame_, nullptr), 1);
 }
 
+TEST_F(FightEntry, ABattleMetWhileASceneRunsIsNotShown) {
+  ASSERT_TRUE(Init());
+  DWORD took = 1;
+  At(1000, [&] {
+    const DWORD start = timeGetTime();
+    ShowRealFight(frame_, &battle_);
+    took = timeGetTime() - start;
+  });
+  const u32 serial = FightState().sceneSerial;
+  ShowRealFight(frame_, &battle_);
+  EXPECT_EQ(took, 0u);
+  EXPECT_EQ(FightState().sceneSerial, serial + 1);
+  EXPECT_EQ(Refreshes(), 1);
+}
+
 TEST_F(FightEntry, AFailedSetUpShowsNoSceneAndLeavesNoWaitingWindow) {
   folder_->Remove(FIGHT_UNIT_DATA_FILE);
   ASSERT_FALSE(Init());
