@@ -1,5 +1,6 @@
 // mkdata <data folder> <program folder>: writes the game's data set from its readable sources,
-// its pictures, and the registry store that names the program folder as the install folder.
+// its pictures, the battle display's data (the folder rf) and the registry store that names the
+// program folder as the install folder.
 // mkdata --resources <data folder> <source file>: writes the program's bitmap resources as a
 // source file of resource tables.
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "art.h"
+#include "battle_data.h"
 #include "catalogue.h"
 #include "scenario.h"
 #include "support/install_key.h"
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
   }
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
-      !art::WritePictureFiles(art::AllPictures(categoryOfIcon), argv[2], error)) {
+      !art::WritePictureFiles(art::AllPictures(categoryOfIcon), argv[2], error) ||
+      !WriteBattleData(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
   }
