@@ -23,6 +23,9 @@ struct MapSheets {
 int LoadMapGraphics();
 // Frees whatever LoadMapGraphics loaded.
 void FreeMapGraphics();
+// Takes sheets made elsewhere (tests and tools) in place of loaded ones; FreeMapGraphics frees
+// them.
+void UseMapSheets(const MapSheets& sheets);
 // The HQ map's tile strip (resource "HQTERA.BMP") as a device bitmap with its palette; 0 after a
 // message box ("Load error", "HQ PALETTE" or "HQ BITMAP", captioned "HQ") when it cannot be made.
 int LoadHQBitmap();

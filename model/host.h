@@ -21,11 +21,31 @@ inline constexpr int HOST_IDCANCEL = 2;
 inline constexpr int HOST_IDYES = 6;
 inline constexpr int HOST_IDNO = 7;
 
-// The option switches the unit actions read (indexes of the settings' switches).
+// The option switches (indexes of the settings' 22 switches).
 enum : int {
   OPT_REALFIGHT = 0,          // show a battle scene at all
   OPT_REALFIGHT_STATUS = 1,   // the simple result dialog instead of the animated scene
   OPT_OTHER_REALFIGHT = 2,    // also battles between other nations
+  OPT_COUNT = 3,              // strength digits of the parties on the map
+  OPT_BOMB = 4,               // explosion animations on the map
+  OPT_PARTY_LABEL = 5,
+  OPT_BUILD_LABEL = 6,        // place-name labels
+  OPT_WIN_LABEL = 7,          // victory-condition labels
+  OPT_FONT_STATUS = 8,        // label font: 0 small, 1 large
+  OPT_WINDOW = 9,
+  OPT_WINDOW_STATUS = 10,
+  OPT_POS_STATUS = 11,
+  OPT_MUSIC = 12,
+  OPT_SOUND_EFFECT = 13,
+  OPT_CHIME = 14,
+  OPT_CHIME_COUNT = 15,
+  OPT_CHIME_SELECT = 16,
+  OPT_SCROLL_WIDTH = 17,
+  OPT_TOOL_STATUS = 18,
+  OPT_COMMAND_STATUS = 19,
+  OPT_ALAME_COUNT = 20,
+  OPT_HEX_FRAME = 21,
+  OPTION_SWITCH_COUNT = 22,
 };
 
 class GameHost {
