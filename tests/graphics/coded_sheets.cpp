@@ -108,3 +108,11 @@ void InstallCodedSheets(int unitRows) {
   s.smallMarks = DibToBitmap(small.get(), nullptr, DIB_RGB_COLORS);
   UseMapSheets(s);
 }
+
+PackedDibPtr CodedStrip(int tiles) {
+  PackedDibPtr dib(CreatePackedDib8(3 * tiles, 3, CodedColours()));
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3 * tiles; ++x) Put(dib.get(), x, y, static_cast<BYTE>(1 + x / 3));
+  }
+  return dib;
+}

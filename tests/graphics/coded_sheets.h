@@ -44,3 +44,6 @@ PackedDibPtr CodedMarkSheet();
 // blank scratch hexes, and the small marks strip whose mark n writes n at its (0, 0). Installed
 // with UseMapSheets.
 void InstallCodedSheets(int unitRows);
+
+// The HQ tile strip: tile k (3 x 3 at x = 3 k) filled with index 1 + k; tiles tiles long.
+PackedDibPtr CodedStrip(int tiles);
