@@ -14,7 +14,7 @@ struct MapSheets {
   PackedDib* scratch32;
   PackedDib* scratch16;
   HBITMAP smallMarks;
-  HBITMAP hqTiles;       // the HQ map's 69 tiles of 3 x 3 in a row
+  HBITMAP hqTiles;       // the HQ map's tile strip (sheet_layout.h)
   HPALETTE hqPalette;    // their colour table
 };
 
