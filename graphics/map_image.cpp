@@ -41,9 +41,11 @@ const SiteRecord* DestroyedSiteOn(const MapCell& cell) {
   return s.type != NO_INDEX && s.durability == 0 ? &s : nullptr;
 }
 
+// A site kind's cell of nobody (owner 10) is drawn in nobody's tiles too: the map image holds no
+// tile for any site kind, so skipping it would leave a hole in the map.
 void PaintCell(int x, int y) {
   const MapCell& cell = *GetMapCell(x, y);
-  if (cell.owner == NO_NATION || cell.terrain < SITE_TYPE_FIRST || cell.terrain > SITETYPE_BRIDGE) return;
+  if (cell.terrain < SITE_TYPE_FIRST || cell.terrain > SITETYPE_BRIDGE) return;
   const bool framed = GetMapRenderHexFrame() != 0;
   const bool ruined = DestroyedSiteOn(cell) != nullptr;
   SheetCell tile{};

@@ -19,8 +19,9 @@ void FreeMapImage();
 // The image, null until BuildMapImage has loaded one.
 PackedDib* GetMapImage();
 
-// The site tiles of every owned cell, or of one cell, into the image (a site changed hands, fell
-// or was repaired). Terrain kinds, owners and site records out of range draw nothing.
+// The site tiles of every cell of a site kind, or of one cell, into the image (a site changed
+// hands, fell or was repaired); a cell of nobody (owner 0 or 10) in nobody's tiles. Terrain kinds,
+// owners and site records out of range draw nothing.
 void PaintOwnedTiles();
 void DrawTerrainCell(int x, int y);
 // The cell as a large city of nobody, with its ruin when the site on it is destroyed (a capital

@@ -222,6 +222,7 @@ TEST_F(MapViewTest, SitesShowTheirOwnersTilesPortsTurnToTheWaterAndRuinsLieOver)
   SetTerrain(2, 4, 6);  // west: shallow sea comes after sea
   PlaceSite(6, SITETYPE_PORT, 6, 6, 4).durability = 0;
   SetTerrain(5, 4, 4);  // a lake to the west: mask 16, piece 0
+  PlaceSite(7, SITETYPE_BRIDGE, NO_NATION, 7, 1);  // nobody's bridge is no hole in the map
   Render();
   SheetCell c{};
   auto code = [](const SheetCell& s) { return std::make_pair(1 + s.column, 1 + s.row); };
@@ -242,6 +243,8 @@ TEST_F(MapViewTest, SitesShowTheirOwnersTilesPortsTurnToTheWaterAndRuinsLieOver)
   RuinedPortCell(0, c);
   EXPECT_EQ(Look(6, 4).site, code(c));
   EXPECT_EQ(Look(7, 4).site, std::make_pair(0, 0));
+  BridgeTileCell(0, false, c);
+  EXPECT_EQ(Look(7, 1).site, code(c));
 }
 
 TEST_F(MapViewTest, PortPiecesByMask) {
@@ -287,7 +290,7 @@ TEST_F(MapViewTest, EveryCellDrawsThePiecesTheRulesChoose) {
           const SiteRecord* site = cell.site < SITE_COUNT && GetSiteTable()[cell.site].type != NO_INDEX
                                        ? GetSiteTable() + cell.site : nullptr;
           bool ruined = site && site->durability == 0;
-          if (cell.owner != NO_NATION && cell.terrain >= 27 && cell.terrain <= 42) {
+          if (cell.terrain >= 27 && cell.terrain <= 42) {
             unsigned piece = static_cast<unsigned>(GetLinkTileOrigin(GetLinkNeighbourMask(x, y)));
             if (cell.terrain == SITETYPE_PORT) {
               found = ruined ? RuinedPortCell(piece, tile) : PortPieceCell(cell.owner, piece, tile);
