@@ -247,6 +247,31 @@ TEST_F(MapViewTest, SitesShowTheirOwnersTilesPortsTurnToTheWaterAndRuinsLieOver)
   EXPECT_EQ(Look(7, 1).site, code(c));
 }
 
+TEST_F(MapViewTest, ASiteRepaintedAfterItChangedHandsOrFell) {
+  PlaceSite(0, SITETYPE_CAPITAL, 2, 3, 3);
+  Render();
+  SheetCell c{};
+  auto code = [](const SheetCell& s) { return std::make_pair(1 + s.column, 1 + s.row); };
+  SiteTileCell(SITETYPE_CAPITAL, 2, c);
+  EXPECT_EQ(Look(3, 3).site, code(c));
+  GetSiteTable()[0].owner = 1;
+  GetMapCell(3, 3)->owner = 1;
+  DrawTerrainCell(3, 3);
+  RenderMapView();
+  SiteTileCell(SITETYPE_CAPITAL, 1, c);
+  EXPECT_EQ(Look(3, 3).site, code(c));
+  DrawCapitalAsCity(3, 3);
+  RenderMapView();
+  SiteTileCell(SITETYPE_LARGE_CITY, 0, c);
+  EXPECT_EQ(Look(3, 3).site, code(c));
+  GetSiteTable()[0].durability = 0;
+  DrawCapitalAsCity(3, 3);
+  RenderMapView();
+  RuinedSiteCell(SITETYPE_LARGE_CITY, c);
+  EXPECT_EQ(Look(3, 3).site, code(c));
+  DrawTerrainCell(64, 3);  // off the map: nothing
+}
+
 TEST_F(MapViewTest, PortPiecesByMask) {
   struct Case {
     int mask, piece;
