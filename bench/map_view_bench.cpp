@@ -5,7 +5,8 @@
 // view at 32 pixels, a 2064 x 1544 view at 16 pixels; at 16 pixels the 1,800 parties fill part of
 // the map and the other cells carry fog, move and candidate marks instead), beside plain copies of
 // the same number of pixels from the map image (BM_ReferenceCopy/<size>), and the labels alone
-// (BM_Labels/<size>). A fog mark and a party never share a cell: an unseen cell shows no party.
+// (BM_Labels/<size>), in the installed faces. A fog mark and a party never share a cell: an unseen
+// cell shows no party.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "model/tables.h"
 #include "model/unit_types.h"
 #include "support/program_folder.h"
+#include "win/automation.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ struct Folder {
 struct Scene {
   Scene() {
     SetProgramFolder(folder.path.c_str());
+    platform::UseBuiltinFont(0);  // the labels in the installed faces, as the program shows them
     if (!AllocGameMemory() || !LoadWeaponParams() || !StartScenarioGame(kMap.c_str(), 0) ||
         !LoadMapAndRender(nullptr, kMap.c_str(), 0) || !LoadMapGraphics()) {
       std::fprintf(stderr, "cannot open %s\n", kMap.c_str());
