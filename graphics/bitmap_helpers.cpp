@@ -6,6 +6,7 @@
 #include "graphics/blit.h"
 #include "graphics/dib.h"
 #include "graphics/palette.h"
+#include "graphics/text_utils.h"
 #include "model/host.h"
 #include "model/tables.h"
 #include "win/resource.h"
@@ -83,6 +84,24 @@ int DrawBackPicture(HDC dc, HBITMAP bitmap, int, int left, int top, int right, i
   DrawBitmapMasked(dc, left + (right - left - info.bmWidth) / 2, top + (bottom - top - info.bmHeight) / 2, bitmap, 0,
                    0, info.bmWidth, info.bmHeight);
   return 1;
+}
+
+void DrawItemText(HWND window, int item, int height, const char* text, UINT format) {
+  HWND target = item ? GetDlgItem(window, item) : window;
+  if (!target || !text) return;
+  RECT r{};
+  GetClientRect(target, &r);
+  r.top += (r.bottom - r.top - height) / 2;
+  HDC dc = GetDC(target);
+  if (!dc) return;
+  HFONT font = CreateTextFont(height, 1);
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  DrawText(dc, text, -1, &r, format);
+  if (oldFont) SelectObject(dc, oldFont);
+  SetBkMode(dc, oldMode);
+  if (font) DeleteObject(font);
+  ReleaseDC(target, dc);
 }
 
 void ShowWaitCursor(int on) {

@@ -15,6 +15,10 @@ void DeleteBitmapPair(HBITMAP bitmap, HPALETTE palette);
 int BlitBitmap(HDC dc, HBITMAP bitmap, HPALETTE palette, int x, int y, DWORD rop);
 // The bitmap centred in the rectangle, black transparent; 1 when drawn.
 int DrawBackPicture(HDC dc, HBITMAP bitmap, int domain, int left, int top, int right, int bottom);
+// The text in a dialog item (or in the window itself for item 0), in the Gothic user-interface
+// font of that height, transparent, with the DrawText format, moved down to the middle of the
+// item's height.
+void DrawItemText(HWND window, int item, int height, const char* text, UINT format);
 // The hourglass on, remembering the cursor it replaced; off puts that one back.
 void ShowWaitCursor(int on);
 

@@ -191,6 +191,17 @@ PackedDib* LoadPackedDib(const void* image, std::size_t size) {
   return PackParsed(static_cast<const BYTE*>(image), layout);
 }
 
+std::uint32_t ReadHuge(FileObject& file, void* buffer, std::uint32_t length) {
+  constexpr std::uint32_t kPiece = 32768;
+  auto* to = static_cast<BYTE*>(buffer);
+  for (std::uint32_t done = 0; done < length;) {
+    std::uint32_t n = std::min(kPiece, length - done);
+    if (file.ReadFileObject(to + done, n) != static_cast<std::int32_t>(n)) return 0;
+    done += n;
+  }
+  return length;
+}
+
 PackedDib* ReadDibFile(FileObject& file) {
   if (!file.IsOpen()) return nullptr;
   std::vector<BYTE> bytes;

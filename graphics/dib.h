@@ -47,6 +47,8 @@ PackedDib* LoadDibFile(LPCSTR path);
 PackedDib* LoadPackedDib(const void* image, std::size_t size);
 // The same from an open file, from its position to its end.
 PackedDib* ReadDibFile(FileObject& file);
+// Reads length bytes in pieces of at most 32,768; length, or 0 when any piece comes short.
+std::uint32_t ReadHuge(FileObject& file, void* buffer, std::uint32_t length);
 
 // A device bitmap of the block's picture made on the screen, with the palette selected and
 // realised first when it is not null.

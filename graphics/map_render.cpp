@@ -76,6 +76,9 @@ void SetHexSize(int size) {
   g_render.overlap = g_render.size / 4;
 }
 
+int GetHexSize() { return g_render.size; }
+DibImage* GetRenderTarget() { return g_render.target; }
+
 void SetRenderSheets(DibImage* target, DibImage* terrain, DibImage* coast, DibImage* road32, DibImage* road16) {
   g_render.target = target;
   g_render.terrain = terrain;
@@ -92,19 +95,22 @@ void HexToPixel(int column, int row, int* x, int* y) {
 
 void ComputeCoastPieces() {
   std::memset(g_render.decorationLayer, 0, sizeof g_render.decorationLayer);
-  const MapCell* cells = BlockCells();
-  for (auto& entries : g_render.coastLayer) std::fill(entries, entries + 6, u16{0});
-  if (!cells) return;
   for (int y = 0; y < MAP_SIZE; ++y) {
-    for (int x = 0; x < MAP_SIZE; ++x) {
-      if (!IsWater(TerrainAt(cells, x, y))) continue;
-      for (unsigned d = 0; d < 6; ++d) {
-        int nx, ny;
-        if (!Neighbour(x, y, d, nx, ny)) continue;
-        u16 t = TerrainAt(cells, nx, ny);
-        if (!IsWater(t) && t != 31) g_render.coastLayer[y * MAP_SIZE + x][d] = static_cast<u16>((d + 2) % 6 + 1);
-      }
-    }
+    for (int x = 0; x < MAP_SIZE; ++x) ComputeCoastPiecesAt(x, y);
+  }
+}
+
+void ComputeCoastPiecesAt(int x, int y) {
+  if (!IsOnMap(x, y)) return;
+  u16* coast = g_render.coastLayer[y * MAP_SIZE + x];
+  std::fill(coast, coast + 6, u16{0});
+  const MapCell* cells = BlockCells();
+  if (!cells || !IsWater(TerrainAt(cells, x, y))) return;
+  for (unsigned d = 0; d < 6; ++d) {
+    int nx, ny;
+    if (!Neighbour(x, y, d, nx, ny)) continue;
+    u16 t = TerrainAt(cells, nx, ny);
+    if (!IsWater(t) && t != 31) coast[d] = static_cast<u16>((d + 2) % 6 + 1);
   }
 }
 
@@ -181,11 +187,7 @@ int LoadMapAndRender(HWND window, const char* path, int wholeImage) {
   }
   const RGBQUAD* master = GetMasterPalette();
   // The background: the master colour nearest to white.
-  BYTE white = 0;
-  if (HPALETTE palette = CreatePaletteFromColours(master, 256)) {
-    white = static_cast<BYTE>(GetNearestPaletteIndex(palette, RGB(255, 255, 255)));
-    DeleteObject(palette);
-  }
+  const BYTE white = NearestWhite(master);
   DibImage terrain32((folder + "ter32.bmp").c_str()), terrain16((folder + "ter16.bmp").c_str());
   DibImage coast32("Beach_32.bmp"), coast16("Beach_16.bmp");
   DibImage road32((folder + "Road_32.bmp").c_str()), road16((folder + "Road_16.bmp").c_str());

@@ -17,8 +17,13 @@ int LoadMapAndRender(HWND window, const char* path, int wholeImage);
 
 // The steps of a pass, on the map block's cells.
 void SetHexSize(int size);  // 32, or 16 for any other value
+int GetHexSize();
+// The image the pass draws into, null between passes.
+DibImage* GetRenderTarget();
 void SetRenderSheets(DibImage* target, DibImage* terrain, DibImage* coast, DibImage* road32, DibImage* road16);
 void ComputeCoastPieces();
+// Entries 0 to 5 of one cell's coast layer again (the decoration layer is left alone).
+void ComputeCoastPiecesAt(int x, int y);
 void RenderAllHexes();
 void DrawHex(int column, int row);
 // The hex's top-left corner in the image.

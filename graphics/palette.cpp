@@ -114,3 +114,12 @@ void BuildMapLogPalette(const PackedDib* scratchHex) {
   }
   if (scratchHex && GetDibNumColors(scratchHex) >= 246) std::copy(DibColours(scratchHex) + 10, DibColours(scratchHex) + 246, g_mapView + 10);
 }
+
+BYTE NearestWhite(const RGBQUAD* colours) {
+  BYTE white = 0;
+  if (HPALETTE palette = CreatePaletteFromColours(colours, 256)) {
+    white = static_cast<BYTE>(GetNearestPaletteIndex(palette, RGB(255, 255, 255)));
+    DeleteObject(palette);
+  }
+  return white;
+}

@@ -24,6 +24,8 @@ RGBQUAD* GetMapViewColourTable();
 // The map view's colour table: the system's static colours and entries 10-245 of the scratch
 // hex's colour table (null leaves those black).
 void BuildMapLogPalette(const PackedDib* scratchHex);
+// The entry of a 256-colour table nearest to white.
+BYTE NearestWhite(const RGBQUAD* colours);
 // Realises 256 black entries on the screen and puts the previous palette back, so that the system
 // palette holds only the static colours.
 void ResetSystemPalette();

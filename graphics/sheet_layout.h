@@ -78,6 +78,11 @@ enum MarkKind : int {
 // The mark's place at cell size 32 or 16; false where the size has none. index picks a digit.
 bool MarkSource(MarkKind kind, int size, int index, MarkRect& out);
 
+// The HQ tile strip ("HQTERA.BMP"): tiles of 3 x 3 in a row, tile k at x = 3 k; room for every tile
+// the HQ map and the briefing's summary ask for (an unowned site asks for its terrain + 34, up to
+// 75).
+inline constexpr int HQ_TILE_COUNT = 76;
+
 // Resource numbers of the sheets and pictures.
 inline constexpr u16 RES_MARK_SHEET = 8011;
 inline constexpr u16 RES_SCRATCH_HEX_32 = 8012;

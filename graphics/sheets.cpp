@@ -88,6 +88,11 @@ void FreeMapGraphics() {
   s = MapSheets{};
 }
 
+void UseMapSheets(const MapSheets& sheets) {
+  FreeMapGraphics();
+  g_sheets = sheets;
+}
+
 int LoadHQBitmap() {
   FreeHQBitmap();
   PackedDibPtr strip(LoadDib("HQTERA.BMP", 0));

@@ -14,7 +14,7 @@ struct MapSheets {
   PackedDib* scratch32;
   PackedDib* scratch16;
   HBITMAP smallMarks;
-  HBITMAP hqTiles;       // the HQ map's 69 tiles of 3 x 3 in a row
+  HBITMAP hqTiles;       // the HQ map's tile strip (sheet_layout.h)
   HPALETTE hqPalette;    // their colour table
 };
 
@@ -29,6 +29,9 @@ bool SheetFits(const char* name, const PackedDib* dib, int minWidth, int minHeig
 int LoadMapGraphics();
 // Frees whatever LoadMapGraphics loaded.
 void FreeMapGraphics();
+// Takes sheets made elsewhere (tests and tools) in place of loaded ones; FreeMapGraphics frees
+// them.
+void UseMapSheets(const MapSheets& sheets);
 // The HQ map's tile strip (resource "HQTERA.BMP") as a device bitmap with its palette; 0 after a
 // message box ("Load error", "HQ PALETTE" or "HQ BITMAP", captioned "HQ") when it cannot be made.
 int LoadHQBitmap();

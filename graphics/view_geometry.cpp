@@ -51,12 +51,10 @@ void CellToScreen(HWND mapView, int x, int y, POINT* point) {
   if (mapView) ClientToScreen(mapView, point);
 }
 
-int PixelToCell(int px, int py, int* outX, int* outY) {
-  int s = static_cast<int>(g_view.cellSize);
-  int q = s / 4, h = s / 2;
+void HexUnderPixel(int size, int px, int py, int* outX, int* outY) {
+  const int s = size, q = s / 4, h = s / 2;
   int x = -1, y = -1;
-  bool inside = s > 0 && px >= 0 && py >= 0;
-  if (inside) {
+  if (s > 0 && px >= 0 && py >= 0) {
     y = py / (s - q);
     int shifted = px - ((y & 1) ? h : 0);
     x = shifted < 0 ? -1 : shifted / s;
@@ -74,6 +72,14 @@ int PixelToCell(int px, int py, int* outX, int* outY) {
       }
     }
   }
+  if (outX) *outX = x;
+  if (outY) *outY = y;
+}
+
+int PixelToCell(int px, int py, int* outX, int* outY) {
+  int x, y;
+  HexUnderPixel(static_cast<int>(g_view.cellSize), px, py, &x, &y);
+  const bool inside = g_view.cellSize > 0 && px >= 0 && py >= 0;
   int width = static_cast<int>(g_view.mapWidth);
   int mapX = x + g_view.scrollColumn, mapY = y + g_view.scrollRow;
   if (!inside || mapX < 0 || mapX >= width || mapY < 0 || mapY >= width) {

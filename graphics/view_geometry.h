@@ -50,6 +50,9 @@ void CellToScreen(HWND mapView, int x, int y, POINT* point);
 // The cell under a client pixel, relative to the scroll origin. 0 with both -1 when the cell
 // (origin added) lies off the map.
 int PixelToCell(int px, int py, int* x, int* y);
+// The cell whose hexagon holds a pixel of hexes of size laid out from (0, 0), unchecked: -1 left of
+// the first column or above the first row.
+void HexUnderPixel(int size, int px, int py, int* x, int* y);
 int IsCellInView(int x, int y);
 // Scrolls so that the cell is shown: nothing when it is in view and force is 0. The new origin is
 // never odd nor negative; the map view scrolls there and the HQ map hears of it.

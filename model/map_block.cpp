@@ -197,7 +197,8 @@ u8* GetMapBlockDrawArray(int index) {
 
 int ReadMapBlock(u8* image, const char* path, int mode) {
   std::vector<u8> bytes;
-  if (!image || !g_block || !ReadBlockFile(path, bytes)) return 0;
+  // Only a temporary map image's drawing arrays need the block itself.
+  if (!image || (mode == 1 && !g_block) || !ReadBlockFile(path, bytes)) return 0;
   return PutIntoImage(bytes, image, mode);
 }
 

@@ -117,11 +117,43 @@ void DrawTextRun(const Dc& dc, const Target& t, int x, int y, const char* text, 
   if (dc.s.bkMode == OPAQUE) fill(box, PixelOfColour(v, PlainColour(dc, dc.s.background)));
 
   std::uint32_t ink = PixelOfColour(v, PlainColour(dc, dc.s.text));
+  // The box of the glyph pixels written, added to the changed rectangle once.
+  RECT inked{v.width, v.height, 0, 0};
   int pen = px;
   for (const TextChar& c : chars) {
     auto g = font->GlyphOf(c);
     // An upright double-byte glyph in rotated text stands in its cell as it would horizontally.
     bool keep = upright && c.bytes == 2 && q != 0;
+    if (q == 0) {
+      // Unrotated: the glyph's box clipped once per clip rectangle, its rows written straight.
+      const int gx0 = ref.x + pen + g->left, gy0 = ref.y + py + g->top;
+      const RECT glyphBox{std::max(gx0, 0), std::max(gy0, 0), std::min(gx0 + g->width, v.width),
+                          std::min(gy0 + g->height, v.height)};
+      for (const RECT& c : clip) {
+        RECT p;
+        if (!Intersect(glyphBox, c, p)) continue;
+        bool any = false;
+        for (int yy = p.top; yy < p.bottom; ++yy) {
+          const BYTE* cover = g->coverage.data() + static_cast<std::size_t>((yy - gy0) * g->width + (p.left - gx0));
+          BYTE* row = v.bits == 8 ? v.Row(yy) : nullptr;
+          for (int xx = p.left; xx < p.right; ++xx, ++cover) {
+            if (!*cover) continue;
+            any = true;
+            if (row) {
+              row[xx] = static_cast<BYTE>(ink);
+            } else {
+              v.Write(xx, yy, ink);
+            }
+          }
+        }
+        if (any) {
+          inked = RECT{std::min(inked.left, p.left), std::min(inked.top, p.top), std::max(inked.right, p.right),
+                       std::max(inked.bottom, p.bottom)};
+        }
+      }
+      pen += g->advance;
+      continue;
+    }
     for (int gy = 0; gy < g->height; ++gy) {
       for (int gx = 0; gx < g->width; ++gx) {
         if (!g->coverage[static_cast<std::size_t>(gy * g->width + gx)]) continue;
@@ -134,12 +166,18 @@ void DrawTextRun(const Dc& dc, const Target& t, int x, int y, const char* text, 
           s = toScreen(pen + g->left + gx, py + g->top + gy);
         }
         if (s.x < 0 || s.y < 0 || s.x >= v.width || s.y >= v.height || !inClip(s.x, s.y)) continue;
-        v.Write(s.x, s.y, ink);
-        touch(RECT{s.x, s.y, s.x + 1, s.y + 1});
+        if (v.bits == 8) {
+          v.Row(s.y)[s.x] = static_cast<BYTE>(ink);
+        } else {
+          v.Write(s.x, s.y, ink);
+        }
+        inked = RECT{std::min(inked.left, s.x), std::min(inked.top, s.y), std::max(inked.right, s.x + 1),
+                     std::max(inked.bottom, s.y + 1)};
       }
     }
     pen += g->advance;
   }
+  if (inked.left < inked.right) touch(inked);
   if (log.lfUnderline && q == 0) fill(RECT{ref.x + px, ref.y + py + 1, ref.x + px + width, ref.y + py + 2}, ink);
 }
 

@@ -1,6 +1,7 @@
 // The data set's pictures as the program folder and the program's resources hold them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "fixtures/recording_host.h"
 #include "fixtures/temp_folder.h"
 #include "graphics/dib.h"
+#include "graphics/icons.h"
 #include "graphics/palette.h"
 #include "graphics/sheet_layout.h"
 #include "graphics/sheets.h"
@@ -46,7 +48,7 @@ TEST_F(ArtTest, StartUpLoadsEverySheet) {
   ASSERT_NE(s.hqTiles, nullptr);
   BITMAP strip{};
   GetObject(s.hqTiles, sizeof strip, &strip);
-  EXPECT_EQ(strip.bmWidth, 207);
+  EXPECT_EQ(strip.bmWidth, 3 * HQ_TILE_COUNT);
   EXPECT_EQ(strip.bmHeight, 3);
   EXPECT_EQ(s.marks->biWidth, MARK_SHEET_WIDTH);
   EXPECT_EQ(s.marks->biHeight, MARK_SHEET_HEIGHT);
@@ -262,6 +264,38 @@ TEST_F(ArtTest, EveryUnitTypeHasAnIconInEveryNationColour) {
     }
     EXPECT_GT(listed, 50);
   }
+  FreeGameMemory();
+}
+
+TEST_F(ArtTest, EveryPictureNumberOfTheCatalogueHasItsPicture) {
+  ASSERT_EQ(AllocGameMemory(), 1);
+  ASSERT_EQ(LoadWeaponParams(), 1);
+  std::set<u16> numbers = {0};
+  for (int w = 0; w < WEAPON_COUNT; ++w) {
+    if (GetWeaponTable()[w].category != CATEGORY_NONE) numbers.insert(GetWeaponTable()[w].picture);
+  }
+  for (u16 n : numbers) {
+    char name[16];
+    std::snprintf(name, sizeof name, "unit/%03d.bmp", n);
+    PackedDibPtr picture = File(name);
+    ASSERT_TRUE(picture) << name;
+    EXPECT_LE(picture->biWidth, 320) << name;
+    EXPECT_LE(picture->biHeight, 160) << name;
+    // A silhouette on black: the corners transparent, the middle drawn.
+    EXPECT_EQ(At(picture.get(), 0, 0), 0) << name;
+    int drawn = 0;
+    for (int y = 0; y < picture->biHeight; ++y) {
+      for (int x = 0; x < picture->biWidth; ++x) drawn += At(picture.get(), x, y) != 0;
+    }
+    EXPECT_GT(drawn, picture->biWidth * picture->biHeight / 20) << name;
+    HBITMAP loaded = LoadUnitPicture(n);
+    EXPECT_NE(loaded, nullptr) << name;
+    if (loaded) DeleteObject(loaded);
+  }
+  PackedDibPtr news = File("news.bmp");
+  ASSERT_TRUE(news);
+  EXPECT_EQ(news->biWidth, 640);
+  EXPECT_EQ(news->biHeight, 480);
   FreeGameMemory();
 }
 

@@ -94,7 +94,17 @@ void DrawUnitShape(Pen& pen, int category, int owner);
 int KindOfCategory(int category);
 void DrawKind(Pen& pen, int kind, std::uint8_t body, std::uint8_t dark, std::uint8_t light);
 
-// Writes the files into the program folder; false with the reason in error.
+// The picture of a unit category (320 x 160: its silhouette over its domain's shadow or wake, on
+// black, which a picture drawn over a background leaves transparent); any other category gives the
+// stand-in.
+Canvas DrawUnitPicture(int category, int domain);
+// The picture of every unit picture number the catalogue of dataDir uses, and the stand-in
+// "000.bmp", in the unit folder.
+bool AddUnitPictures(const std::string& dataDir, std::vector<Picture>& pictures, std::string& error);
+// The briefing's newspaper page, 640 x 480.
+Canvas DrawNewsPage();
+
+// Writes the files into the program folder (making their folders); false with the reason in error.
 bool WritePictureFiles(const std::vector<Picture>& pictures, const std::string& folder, std::string& error);
 // Writes the resource table source of the embedded pictures.
 bool WriteResourceSource(const std::vector<Picture>& pictures, const std::string& path, std::string& error);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "art.h"
@@ -235,6 +236,8 @@ bool WritePictureFiles(const std::vector<Picture>& pictures, const std::string& 
   for (const Picture& p : pictures) {
     if (p.resource) continue;
     std::vector<std::uint8_t> bytes = p.canvas.Bmp();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder + "/" + p.name).parent_path(), ignored);
     std::ofstream out(folder + "/" + p.name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

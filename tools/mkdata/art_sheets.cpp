@@ -231,8 +231,8 @@ Canvas DrawBombingSheet(int size, bool water) {
 }
 
 Canvas DrawHqTiles() {
-  Canvas c(69 * 3, 3);
-  for (int k = 0; k < 69; ++k) {
+  Canvas c(HQ_TILE_COUNT * 3, 3);
+  for (int k = 0; k < HQ_TILE_COUNT; ++k) {
     std::uint8_t colour;
     if (k < 26) {
       colour = TerrainColour(k + 1);
@@ -291,6 +291,7 @@ std::vector<Picture> AllPictures(const std::vector<int>& categoryOfIcon) {
   out.push_back({"#8993", true, DrawBombingSheet(16, true)});
   out.push_back({"category.BMP", true, DrawCategorySheet()});
   out.push_back({"HQTERA.BMP", true, DrawHqTiles()});
+  out.push_back({"news.bmp", false, DrawNewsPage()});
   return out;
 }
 

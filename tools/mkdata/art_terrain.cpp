@@ -168,11 +168,30 @@ void DrawTerrain(Canvas& c, int kind, int size) {
   }
 }
 
-// Ground of a site, a flag in the owner's colour, and the site's picture.
+// The owner's colour along the inside of the hex, so that whose a site is reads at a glance.
+void OwnerRing(Canvas& c, int owner, int size) {
+  const int thickness = size >= 32 ? 2 : 1;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (!IsInsideHex(size, x, y)) continue;
+      bool edge = false;
+      for (int d = 1; d <= thickness && !edge; ++d) {
+        edge = !IsInsideHex(size, x - d, y) || !IsInsideHex(size, x + d, y) || !IsInsideHex(size, x, y - d) ||
+               !IsInsideHex(size, x, y + d);
+      }
+      if (edge) c.Set(x, y, OwnerShade(owner, 2));
+    }
+  }
+}
+
+bool IsUrban(int type) { return type == 27 || type == 28 || type == 29 || type == 30 || type == 33 || type == 35 || type == 41; }
+
+// Ground of a site (paved for towns and works), a flag in the owner's colour, the site's picture
+// and a ring of the owner's colour.
 void DrawSite(Canvas& c, int type, int owner, int size, bool ruined) {
   Pen p{c, 0, 0, size};
   std::uint8_t body = OwnerShade(owner, 3), dark = OwnerShade(owner, 1), light = OwnerShade(owner, 5);
-  Textured(c, type == 31 || type == 42 || type == 36 ? SHALLOW : GRASS, type);
+  Textured(c, type == 31 || type == 42 || type == 36 ? SHALLOW : IsUrban(type) ? CONCRETE : GRASS, type);
   switch (type) {
     case 27:
       p.Rect(4, 12, 28, 28, Shade(CONCRETE, 4));
@@ -288,10 +307,13 @@ void DrawSite(Canvas& c, int type, int owner, int size, bool ruined) {
       }
     }
     for (int i = 0; i < 4; ++i) p.Ellipse(8 + 5 * i, 20 + (i % 2) * 3, 3, 2, Shade(ROCK, 1 + i % 2));
-  } else if (type != 42) {
-    p.Rect(4.5, 3, 5.7, 12, kInk);
-    p.Rect(5.7, 3, 12, 7.5, body);
-    p.Rect(5.7, 3, 12, 4.2, light);
+  } else {
+    if (type != 42) {
+      p.Rect(4.5, 3, 5.7, 12, kInk);
+      p.Rect(5.7, 3, 12, 7.5, body);
+      p.Rect(5.7, 3, 12, 4.2, light);
+    }
+    OwnerRing(c, owner, size);
   }
 }
 
@@ -312,6 +334,7 @@ void DrawPortPiece(Canvas& c, int owner, int piece, int size, bool ruined) {
     p.Rect(13, 16, 19, 20, body);
     p.Line(16, 8, 16, 17, 1.3, OwnerShade(owner, 1));
     p.Line(16, 8, 23, 11, 1.1, body);
+    OwnerRing(c, owner, size);
   }
 }
 

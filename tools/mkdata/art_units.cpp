@@ -2,6 +2,7 @@
 #include <map>
 
 #include "art.h"
+#include "graphics/icons.h"
 
 namespace art {
 namespace {
@@ -242,23 +243,10 @@ void DrawUnitSheet(Canvas& sheet, int size, const std::vector<int>& categoryOfIc
 Canvas DrawCategorySheet() {
   constexpr int kColumns = 54;
   Canvas sheet(kColumns * 16, 10 * 16, kKeyWhite);
-  // The column of each category, as the icon code reads it.
-  auto columnOf = [](int category) {
-    if (category <= 10) return category;
-    if (category <= 26) return category + 1;
-    if (category <= 31) return category + 2;
-    if (category == 32) return 28;
-    if (category == 33) return 36;
-    if (category <= 35) return category;
-    if (category <= 44) return category + 1;
-    if (category == 45) return 49;
-    if (category <= 48) return category;
-    return category + 1;
-  };
   for (int row = 0; row < 10; ++row) {
     int owner = row < 9 ? row + 1 : 0;
     for (int category = 0; category <= 52; ++category) {
-      int column = columnOf(category);
+      int column = GetCategoryColumn(category);
       Pen plate{sheet, column * 16, row * 16, 16};
       plate.Rect(1, 1, 31, 31, OwnerShade(owner, 1));
       plate.Rect(3, 3, 29, 29, OwnerShade(owner, 3));

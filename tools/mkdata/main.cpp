@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdata <data folder> <program folder>\n       mkdata --resources <data folder> <source file>\n");
     return 2;
   }
+  std::vector<art::Picture> pictures;
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
-      !art::WritePictureFiles(art::AllPictures(categoryOfIcon), argv[2], error) ||
+      !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
+      !art::WritePictureFiles(pictures, argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
