@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -671,13 +672,17 @@ TEST(Session, AtTheDescriptorLimitTheHostWaitsQuietlyAndLetsAJoinerInOnceOneIsFr
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
   RawPeer joiner(star.Port(), false);  // its socket exists before the limit is reached
   // A low limit keeps the filling short; the descriptors in use stay below it.
-  int highest = dup(0);
+  // The fillers copy a descriptor of the test's own: the standard input may be closed.
+  int source = open("/dev/null", O_RDONLY);
+  ASSERT_GE(source, 0);
+  int highest = dup(source);
+  ASSERT_GE(highest, 0);
   close(highest);
   rlimit low = original;
   low.rlim_cur = std::min<rlim_t>(original.rlim_cur, static_cast<rlim_t>(highest) + 64);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   std::vector<int> fillers;
-  for (int fd; (fd = dup(0)) >= 0;) fillers.push_back(fd);
+  for (int fd; (fd = dup(source)) >= 0;) fillers.push_back(fd);
   ASSERT_EQ(errno, EMFILE);
   joiner.Connect();  // queued by the kernel; the host's accept fails for want of a descriptor
 
@@ -708,6 +713,7 @@ TEST(Session, AtTheDescriptorLimitTheHostWaitsQuietlyAndLetsAJoinerInOnceOneIsFr
   EXPECT_LT(GetTickCount() - start, 1000u) << "the joiner waited for its welcome";
 
   for (int fd : fillers) close(fd);
+  close(source);
   setrlimit(RLIMIT_NOFILE, &original);
 }
 
