@@ -14,9 +14,10 @@
 
 // String tables.
 #include "shell_strings.h"
+#include "info_strings.h"
 #include "window_strings.h"
 
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kWindowStrings);
+inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kInfoWindowStrings, kWindowStrings);

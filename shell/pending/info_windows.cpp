@@ -10,11 +10,7 @@ int OpenWeaponDetailsDialog(HWND, u16) { return 0; }
 
 int RegisterPartyWindowClasses() { return 1; }
 int RegisterProgressWindowClass() { return 1; }
-int RegisterNationWindowClass() { return 1; }
-int RegisterTerrainWindowClass() { return 1; }
 int RegisterWeaponInfoClass() { return 1; }
-LRESULT PartyInfoWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-LRESULT TerrainInfoWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
 void ShellGameHost::OpenActingWindow() {}
 void ShellGameHost::SetActingProgress(u16 progress) { ::SetActingProgress(static_cast<i16>(progress)); }

@@ -8,6 +8,7 @@
 int OpenToolWindow(int) { return 1; }
 int CloseToolWindow(int index) { if (HWND w = GetToolWindow(index)) DestroyWindow(w); SetToolWindow(index, nullptr); return 1; }
 void HideToolsForModal(int, int) {}
+int OnPaletteMove(HWND) { return 0; }
 
 void RedrawMap() {}
 int GetZoomMode() { return 1; }

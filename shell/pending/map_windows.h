@@ -13,6 +13,8 @@ int CloseToolWindow(int index);
 // Hides the command window and disables the tool palette before a modal dialog (restore 0), and
 // undoes it after (1).
 void HideToolsForModal(int restore, int x);
+// WM_MOVE of a palette: snaps it to the other palettes unless its own snap moved it; 1 when moved.
+int OnPaletteMove(HWND window);
 
 // The map view.
 void RedrawMap();

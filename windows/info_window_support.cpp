@@ -1,0 +1,91 @@
+#include "windows/info_window_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "model/host.h"
+#include "model/settings_record.h"
+#include "shell/main_frame.h"
+#include "shell/pending/map_windows.h"
+#include "shell/settings.h"
+#include "shell/ui_messages.h"
+#include "shell/win_main.h"
+#include "shell/window_table.h"
+#include "win/mdi.h"
+
+HWND CreateInfoChild(HWND client, int index, unsigned titleId, DWORD style, int width, int height,
+                     const char* failCaption, LPARAM param) {
+  const std::string title = LoadText(titleId);
+  const bool minimised = GetToolWindowState(index) == PLACE_MINIMISED;
+  MDICREATESTRUCT create{GetWinClassName(index), title.c_str(), GetInstance(), CW_USEDEFAULT, CW_USEDEFAULT,
+                         width > 0 ? width : CW_USEDEFAULT, height > 0 ? height : CW_USEDEFAULT,
+                         style | (minimised ? WS_MINIMIZE : 0), param};
+  HWND window = client ? reinterpret_cast<HWND>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)))
+                       : nullptr;
+  if (!window) {
+    ShowMessage(failCaption, MSG_CANNOT_CREATE_WINDOW);
+    return nullptr;
+  }
+  SetToolWindow(index, window);
+  return window;
+}
+
+HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, int clientHeight) {
+  constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  RECT r{0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&r, kStyle, FALSE);
+  HWND window = CreateWindowEx(0, GetWinClassName(index), title, kStyle, 0, 0, r.right - r.left, r.bottom - r.top,
+                               owner, nullptr, GetInstance(), nullptr);
+  if (!window) {
+    ShowMessage(GetWinClassName(index), MSG_CANNOT_CREATE_WINDOW);
+    return nullptr;
+  }
+  SetToolWindow(index, window);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  return window;
+}
+
+void KeepBelowClientTop(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  POINT corner{r.left, r.top};
+  HWND parent = GetParent(window);
+  if (parent) ScreenToClient(parent, &corner);
+  if (corner.y < 0) SetWindowPos(window, nullptr, corner.x, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CloseInfoWindow(int index) {
+  SetToolWindowState(index, PLACE_CLOSED);
+  CloseToolWindow(index);
+}
+
+void StoreInfoPlacement(HWND window, int index) {
+  if (GetToolWindow(index) == window) {
+    if (IsIconic(window)) {
+      if (GetToolWindowState(index) != PLACE_CLOSED) SetToolWindowState(index, PLACE_MINIMISED);
+    } else {
+      SaveWindowRect(index);
+    }
+    SetToolWindow(index, nullptr);
+  }
+}
+
+std::string LoadText(unsigned id) {
+  char text[STATIC_STRING_SIZE];
+  return LoadStringTo(id, text, sizeof text);
+}
+
+std::string Format(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+SIZE ClientSize(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return {r.right, r.bottom};
+}
