@@ -8,8 +8,6 @@ void ShowActingWindow() {}
 int SetActingProgress(i16) { return 1; }
 int OpenWeaponDetailsDialog(HWND, u16) { return 0; }
 
-int RegisterPartyWindowClasses() { return 1; }
-int RegisterProgressWindowClass() { return 1; }
 int RegisterWeaponInfoClass() { return 1; }
 
 void ShellGameHost::OpenActingWindow() {}

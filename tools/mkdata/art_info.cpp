@@ -121,6 +121,61 @@ Canvas RankStep() {
   return c;
 }
 
+// A label centred in a w x h box at (x, y).
+void CentredLabel(Canvas& c, int x, int y, int w, int h, const char* text, int height, std::uint8_t colour) {
+  const int width = LabelWidth(text, height);
+  DrawLabel(c, x + (w - width) / 2, y + (h - height) / 2, text, height, colour);
+}
+
+// A button of w x h with its faces stacked: normal, pressed and (when disabled) disabled.
+Canvas ButtonFaces(int w, int h, const char* text, int height, bool disabled) {
+  Canvas c(w, h * (disabled ? 3 : 2));
+  DrawPanel(c, 0, 0, w, h, CONCRETE, 3);
+  CentredLabel(c, 0, 0, w, h, text, height, kInk);
+  DrawPanel(c, 0, h, w, h, SEA, 1);
+  CentredLabel(c, 1, h + 1, w, h, text, height, kWhite);
+  if (disabled) {
+    DrawPanel(c, 0, 2 * h, w, h, CONCRETE, 3);
+    CentredLabel(c, 0, 2 * h, w, h, text, height, Shade(CONCRETE, 1));
+  }
+  return c;
+}
+
+// The status table's chart strips, 80 x 198: the building classes' labels down the left 40 x 165
+// (33 pixels a class), the force classes' down the right 40 x 198.
+Canvas ChartDecoration() {
+  Canvas c(80, 198);
+  const char* buildings[] = {"空港", "港湾", "軍事", "施設", "都市"};
+  const char* forces[] = {"航空", "ﾍﾘ", "車両", "歩兵", "艦船", "ﾐｻｲﾙ"};
+  for (int k = 0; k < 6; ++k) {
+    for (int half = 0; half < 2; ++half) {
+      if (half == 0 && k == 5) continue;
+      const int x = half * 40;
+      DrawPanel(c, x, 33 * k, 40, 33, half ? SEA : EARTH, 2);
+      CentredLabel(c, x, 33 * k, 40, 33, half ? forces[k] : buildings[k], 12, kWhite);
+    }
+  }
+  return c;
+}
+
+// A chart pattern of 8 x 8, tiled by the pattern brush.
+Canvas Pattern(int ramp, int kind) {
+  Canvas c(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      bool ink = false;
+      switch (kind) {
+        case 0: ink = (x + y) % 4 == 0; break;      // diagonal hatching
+        case 1: ink = x % 4 == 0 || y % 4 == 0; break;  // a grid
+        case 2: ink = y % 3 == 0; break;            // waves of lines
+        default: ink = (x / 2 + y / 2) % 2 == 0; break;  // checks
+      }
+      c.Set(x, y, Shade(ramp, ink ? 1 : 4));
+    }
+  }
+  return c;
+}
+
 }  // namespace
 
 void DrawLabel(Canvas& canvas, int x, int y, const char* text, int height, std::uint8_t colour) {
@@ -155,6 +210,26 @@ void AddInfoPictures(std::vector<Picture>& pictures) {
   pictures.push_back({"#8003", true, TerrainInfoBackground()});
   pictures.push_back({"#176", true, AllyMark()});
   pictures.push_back({"#8995", true, RankStep()});
+  // The unit table's header, one picture per column (its width x 40: normal, then the sort
+  // column's face), and the footer's buttons (48 x 48: normal, pressed, disabled).
+  static constexpr struct {
+    const char* text;
+    int width;
+  } kHeaders[] = {{"NO", 24}, {"TP", 24}, {"状態", 48}, {"XY", 48}, {"部隊名", 272},
+                  {"兵器名", 272}, {"機数", 32}, {"ﾚﾍﾞﾙ", 28}, {"士気", 32}, {"燃料", 32}};
+  for (int i = 0; i < 10; ++i) {
+    pictures.push_back({"#" + std::to_string(8725 + i), true, ButtonFaces(kHeaders[i].width, 20, kHeaders[i].text, 12, false)});
+  }
+  // The status table's view buttons (48 x 40: normal over pressed), its chart strips and patterns.
+  const char* views[] = {"施設", "収入", "戦力", "戦闘", "損害"};
+  for (int k = 0; k < 5; ++k) pictures.push_back({"#" + std::to_string(8700 + k), true, ButtonFaces(48, 20, views[k], 12, false)});
+  pictures.push_back({"#8794", true, ChartDecoration()});
+  pictures.push_back({"amiair.bmp", false, Pattern(SEA, 0)});
+  pictures.push_back({"amisuf.bmp", false, Pattern(GRASS, 1)});
+  pictures.push_back({"amisea.bmp", false, Pattern(SHALLOW, 2)});
+  pictures.push_back({"amicity.bmp", false, Pattern(ROOF, 3)});
+  const char* buttons[] = {"詳細", "改名", "選択"};
+  for (int i = 0; i < 3; ++i) pictures.push_back({"#" + std::to_string(8716 + i), true, ButtonFaces(48, 16, buttons[i], 12, true)});
 }
 
 }  // namespace art
