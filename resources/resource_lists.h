@@ -7,7 +7,8 @@
 #include "join.h"
 #include "win/resource_tables.h"
 
-// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs. (None yet.)
+// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/weapon_details.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -17,7 +18,7 @@
 #include "info_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kWeaponDetailsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kInfoWindowStrings, kWindowStrings);

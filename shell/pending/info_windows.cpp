@@ -6,9 +6,7 @@
 int OpenBriefingDialog(HWND, int) { return 1; }
 void ShowActingWindow() {}
 int SetActingProgress(i16) { return 1; }
-int OpenWeaponDetailsDialog(HWND, u16) { return 0; }
 
-int RegisterWeaponInfoClass() { return 1; }
 
 void ShellGameHost::OpenActingWindow() {}
 void ShellGameHost::SetActingProgress(u16 progress) { ::SetActingProgress(static_cast<i16>(progress)); }

@@ -176,6 +176,56 @@ Canvas Pattern(int ramp, int kind) {
   return c;
 }
 
+// The weapon details sheet, 608 x 420: the picture's frame, the labels of every value the sheet
+// writes and the grid of the weapon slots.
+Canvas WeaponDetailsSheet() {
+  Canvas c(608, 420);
+  DrawPanel(c, 0, 0, 608, 420, STEEL, 0);
+  const std::uint8_t label = Shade(GOLD, 4), edge = Shade(STEEL, 3), field = Shade(SEA, 0);
+  c.Fill(8, 8, 320, 160, kInk);
+  DrawFrame(c, 7, 7, 322, 162, edge);
+  const struct {
+    int x, y;
+    const char* text;
+  } labels[] = {{340, 12, "名称"}, {340, 32, "分類"}, {340, 52, "価格"}, {340, 90, "視界"},
+                {340, 112, "移動"}, {340, 131, "移動力"}, {480, 131, "燃料"}, {12, 180, "能力"},
+                {12, 198, "補給"}, {12, 262, "武装"},     {272, 262, "射程"}, {304, 262, "範囲"},
+                {356, 248, "兵装(装備別弾数)"},           {306, 372, "移動"}, {306, 390, "燃料"},
+                {12, 395, "防御力"}};
+  for (const auto& l : labels) DrawLabel(c, l.x, l.y, l.text, 12, label);
+  const char* layers[] = {"高空", "低空", "地上", "海上", "海中"};
+  for (int i = 0; i < 5; ++i) {
+    c.Fill(401 + 40 * i, 89, 38, 19, field);
+    CentredLabel(c, 400 + 40 * i, 70, 40, 18, layers[i], 12, label);
+    CentredLabel(c, 112 + 32 * i, 262, 32, 18, layers[i], 12, label);
+  }
+  c.Fill(401, 129, 71, 19, field);
+  c.Fill(529, 129, 70, 19, field);
+  for (int m = 0; m < 4; ++m) CentredLabel(c, 356 + 28 * m, 262, 28, 18, std::to_string(m + 1).c_str(), 12, label);
+  // The slot table: five rows from y 280, the modes' movement and fuel below, then the defence.
+  for (int s = 0; s <= 5; ++s) c.Fill(8, 280 + 18 * s, 460, 1, edge);
+  c.Fill(300, 388, 168, 1, edge);
+  c.Fill(300, 406, 168, 1, edge);
+  for (int x : {110, 144, 176, 208, 240, 272, 304, 336}) c.Fill(x, 262, 1, 108, edge);
+  for (int m = 0; m <= 4; ++m) c.Fill(355 + 28 * m, 262, 1, 144, edge);
+  c.Fill(8, 392, 264, 1, edge);
+  c.Fill(8, 411, 264, 1, edge);
+  for (int i = 0; i <= 5; ++i) c.Fill(111 + 32 * i, 392, 1, 20, edge);
+  return c;
+}
+
+// The details sheet's buttons, 192 x 84: OK on the left, 変形 on the right; normal, pressed and
+// disabled faces in rows of 28.
+Canvas DetailsButtons() {
+  Canvas c(192, 84);
+  const char* texts[] = {"OK", "変形"};
+  for (int col = 0; col < 2; ++col) {
+    const Canvas faces = ButtonFaces(96, 28, texts[col], 14, true);
+    c.Blit(faces, col * 96, 0);
+  }
+  return c;
+}
+
 }  // namespace
 
 void DrawLabel(Canvas& canvas, int x, int y, const char* text, int height, std::uint8_t colour) {
@@ -228,6 +278,16 @@ void AddInfoPictures(std::vector<Picture>& pictures) {
   pictures.push_back({"amisuf.bmp", false, Pattern(GRASS, 1)});
   pictures.push_back({"amisea.bmp", false, Pattern(SHALLOW, 2)});
   pictures.push_back({"amicity.bmp", false, Pattern(ROOF, 3)});
+  // The weapon list's sort buttons (their width x 40), the details sheet and its buttons.
+  const struct {
+    const char* text;
+    int width;
+  } sorts[] = {{"NO", 24}, {"分類", 96}, {"兵器名", 272}, {"移動", 48}, {"価格", 68}};
+  for (int k = 0; k < 5; ++k) {
+    pictures.push_back({"#" + std::to_string(8947 + k), true, ButtonFaces(sorts[k].width, 20, sorts[k].text, 12, false)});
+  }
+  pictures.push_back({"#8808", true, WeaponDetailsSheet()});
+  pictures.push_back({"#174", true, DetailsButtons()});
   const char* buttons[] = {"詳細", "改名", "選択"};
   for (int i = 0; i < 3; ++i) pictures.push_back({"#" + std::to_string(8716 + i), true, ButtonFaces(48, 16, buttons[i], 12, true)});
 }
