@@ -8,6 +8,8 @@
 #include "win/resource_tables.h"
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/briefing.h"
+#include "dialogs/results.h"
 #include "dialogs/weapon_details.h"
 
 // Menus and accelerator tables.
@@ -18,7 +20,7 @@
 #include "info_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kWeaponDetailsDialogs);
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kInfoWindowStrings, kWindowStrings);

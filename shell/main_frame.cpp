@@ -7,6 +7,7 @@
 #include "graphics/map_render.h"
 #include "graphics/palette.h"
 #include "model/driver_flags.h"
+#include "model/game_outcome.h"
 #include "model/host.h"
 #include "model/messages.h"
 #include "model/net_mode.h"
@@ -27,6 +28,7 @@
 #include "shell/win_main.h"
 #include "shell/window_table.h"
 #include "support/program_folder.h"
+#include "windows/results_dialog.h"
 #include "win/comctl.h"
 #include "win/mdi.h"
 #include "win/mmsys.h"
@@ -132,6 +134,8 @@ void OnGameOver(HWND frame) {
   ::RefreshAllToolWindows();
   SetActingProgress(-1);
   RestoreFrame();
+  // A decided game shows its results before it is closed.
+  if (IsGameOver()) EndGameShowResults();
   CloseGame();
   OnFrameCommand(frame, 2007, 65535);
 }

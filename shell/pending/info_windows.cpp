@@ -3,7 +3,6 @@
 
 #include "shell/shell_host.h"
 
-int OpenBriefingDialog(HWND, int) { return 1; }
 void ShowActingWindow() {}
 int SetActingProgress(i16) { return 1; }
 

@@ -5,9 +5,8 @@
 
 #include "model/records.h"
 #include "win/user.h"
+#include "windows/briefing_dialog.h"
 
-// The briefing dialog in a mode (2: the conditions of the running game).
-int OpenBriefingDialog(HWND frame, int mode);
 // Shows the acting window again while a computer nation moves.
 void ShowActingWindow();
 // Progress 0..100 to the acting window; -1 closes it. Answers 1.

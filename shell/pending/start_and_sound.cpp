@@ -23,6 +23,9 @@ void InitMusic(HWND) {}
 void ShutdownMusic() {}
 void PlayTitleMusic() {}
 void StopMusic() {}
+void SetMusicTrack(int) {}
+void StopMusicIfPlaying() {}
+void ClearMusicPending() {}
 int SelectNationMusic() { return 1; }
 void ResumeMusic() {}
 void OnMusicNotify() {}

@@ -23,6 +23,11 @@ void InitMusic(HWND frame);
 void ShutdownMusic();
 void PlayTitleMusic();
 void StopMusic();
+// The music track to play next (11 the results), the stop of a playing track and the pending
+// track forgotten.
+void SetMusicTrack(int track);
+void StopMusicIfPlaying();
+void ClearMusicPending();
 int SelectNationMusic();
 void ResumeMusic();
 void OnMusicNotify();

@@ -3,6 +3,7 @@
 #include "art_info.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "win/automation.h"
@@ -226,6 +227,96 @@ Canvas DetailsButtons() {
   return c;
 }
 
+// The results table's grid, 608 x 440 at (16, 36) of the page: two blocks of nine rows of 21
+// pixels, the titles' column and four nations' columns of 124.
+Canvas ResultsGrid() {
+  Canvas c(608, 440, kBlack);
+  const std::uint8_t line = Shade(STEEL, 3), title = Shade(SEA, 0), cell = Shade(STEEL, 0);
+  for (int block = 0; block < 2; ++block) {
+    const int top = 24 + 216 * block;
+    c.Fill(0, top, 106, 9 * 21, title);
+    c.Fill(106, top, 4 * 124, 9 * 21, cell);
+    for (int r = 0; r <= 9; ++r) c.Fill(0, top + 21 * r, 602, 1, line);
+    c.Fill(0, top, 1, 9 * 21, line);
+    for (int k = 0; k <= 4; ++k) c.Fill(106 + 124 * k, top, 1, 9 * 21, line);
+  }
+  return c;
+}
+
+// The allies' marks, 150 x 15: nation j's flag at x 15 j (1..9).
+Canvas CampMarks() {
+  Canvas c(150, 15, kBlack);
+  for (int j = 1; j <= 9; ++j) {
+    const int x = 15 * j;
+    c.Fill(x + 2, x > 0 ? 1 : 1, 1, 13, kInk);
+    c.Fill(x + 3, 2, 10, 7, OwnerShade(j, 3));
+    DrawFrame(c, x + 3, 2, 10, 7, kInk);
+  }
+  return c;
+}
+
+// The ending pictures, 480 x 360: the rising sun behind the victor's flag, or a burning city.
+Canvas EndingPicture(bool victory) {
+  Canvas c(480, 360, kBlack);
+  for (int y = 0; y < 360; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      const int ramp = victory ? GOLD : FIRE;
+      const int shade = victory ? 5 - std::min(5, y / 50) : std::min(5, y / 70);
+      c.Set(x, y, y < 250 ? Shade(victory ? SEA : SMOKE, victory ? 2 + shade / 2 : shade / 2) : Shade(ramp, 1));
+    }
+  }
+  if (victory) {
+    for (int y = 0; y < 250; ++y) {
+      for (int x = 0; x < 480; ++x) {
+        const int dx = x - 240, dy = y - 250;
+        if (dx * dx + dy * dy < 110 * 110) c.Set(x, y, Shade(GOLD, 4));
+        else if (dx * dx + dy * dy < 140 * 140 && ((std::atan2(dy, dx) * 12 / 3.14159) - std::floor(std::atan2(dy, dx) * 12 / 3.14159)) < 0.5) c.Set(x, y, Shade(GOLD, 3));
+      }
+    }
+    c.Fill(236, 60, 6, 200, kInk);
+    c.Fill(242, 64, 90, 56, OwnerShade(1, 3));
+    DrawFrame(c, 242, 64, 90, 56, kInk);
+    c.Fill(0, 250, 480, 110, Shade(GRASS, 2));
+    CentredLabel(c, 0, 280, 480, 60, "勝　利", 48, kWhite);
+  } else {
+    for (int b = 0; b < 9; ++b) {
+      const int x = 20 + b * 52, h = 60 + Noise(b, 0, 5) % 90;
+      c.Fill(x, 250 - h, 40, h, Shade(SMOKE, 0));
+      for (int k = 0; k < 6; ++k) c.Fill(x + 6 + 10 * (k % 3), 250 - h + 10 + 18 * (k / 3), 5, 8, Shade(FIRE, 3));
+    }
+    for (int y = 60; y < 250; ++y) {
+      for (int x = 0; x < 480; ++x) {
+        if (Noise(x / 6, y / 6, 9) < 30 && y < 200) c.Set(x, y, Shade(SMOKE, 1));
+      }
+    }
+    c.Fill(0, 250, 480, 110, Shade(EARTH, 0));
+    CentredLabel(c, 0, 280, 480, 60, "敗　北", 48, kWhite);
+  }
+  return c;
+}
+
+// The acting window's strip, 160 x 32: five frames of a turning radar, black transparent.
+Canvas ActingFrames() {
+  Canvas c(160, 32, kBlack);
+  for (int f = 0; f < 5; ++f) {
+    const int cx = 32 * f + 16, cy = 16;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const int dx = x - 16, dy = y - 16;
+        const int d2 = dx * dx + dy * dy;
+        if (d2 <= 14 * 14) c.Set(32 * f + x, y, d2 >= 13 * 13 ? kInk : Shade(GRASS, 0));
+      }
+    }
+    const double angle = f * 2 * 3.14159 / 5;
+    for (int r = 0; r < 13; ++r) {
+      c.Set(cx + static_cast<int>(std::lround(r * std::cos(angle))), cy + static_cast<int>(std::lround(r * std::sin(angle))),
+            Shade(GRASS, 5));
+    }
+    c.Set(cx, cy, kWhite);
+  }
+  return c;
+}
+
 }  // namespace
 
 void DrawLabel(Canvas& canvas, int x, int y, const char* text, int height, std::uint8_t colour) {
@@ -288,6 +379,12 @@ void AddInfoPictures(std::vector<Picture>& pictures) {
   }
   pictures.push_back({"#8808", true, WeaponDetailsSheet()});
   pictures.push_back({"#174", true, DetailsButtons()});
+  // The results' table grid, the allies' marks and the two endings; the acting window's strip.
+  pictures.push_back({"jinei.bmp", false, ResultsGrid()});
+  pictures.push_back({"campMark.bmp", false, CampMarks()});
+  pictures.push_back({"ending_1.bmp", false, EndingPicture(true)});
+  pictures.push_back({"ending_2.bmp", false, EndingPicture(false)});
+  pictures.push_back({"run/unerk.bmp", false, ActingFrames()});
   const char* buttons[] = {"詳細", "改名", "選択"};
   for (int i = 0; i < 3; ++i) pictures.push_back({"#" + std::to_string(8716 + i), true, ButtonFaces(48, 16, buttons[i], 12, true)});
 }

@@ -14,6 +14,10 @@ namespace art {
 // Adds every picture of the information windows (resources and program-folder files).
 void AddInfoPictures(std::vector<Picture>& pictures);
 
+// The briefing's operation and conditions pages, and the title and photograph strips with a band
+// for every scenario of dataDir/maps at its picker row: false with the reason in error.
+bool AddBriefingPictures(const std::string& dataDir, std::vector<Picture>& pictures, std::string& error);
+
 // Shift-JIS text of character height pixels at (x, y) (its top-left), in one colour, in the
 // installed Gothic face; each pixel the glyph covers at least half is set.
 void DrawLabel(Canvas& canvas, int x, int y, const char* text, int height, std::uint8_t colour);

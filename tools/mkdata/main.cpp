@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
-      (art::AddInfoPictures(pictures), false) ||
+      (art::AddInfoPictures(pictures), false) || !art::AddBriefingPictures(argv[1], pictures, error) ||
       !art::WritePictureFiles(pictures, argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
