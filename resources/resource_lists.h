@@ -8,6 +8,7 @@
 #include "win/resource_tables.h"
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/acting.h"
 #include "dialogs/briefing.h"
 #include "dialogs/results.h"
 #include "dialogs/weapon_details.h"
@@ -20,7 +21,7 @@
 #include "info_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs);
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kActingDialogs, kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kInfoWindowStrings, kWindowStrings);
