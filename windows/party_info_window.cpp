@@ -75,7 +75,7 @@ void PaintParty(HDC dc, u16 party) {
   GetCategoryName(p.weapon, w.category, category);
   Text(dc, 72, 48, category);
   if (IsAllied(nation, GetUserNation())) DrawResourceMasked(dc, ALLY_MARK_BITMAP, 184, 66, 1, 0);
-  DrawCategoryIcon(dc, 52, 46, w.category, nation);
+  DrawCategoryIcon(dc, 52, 46, w.category, nation - 1);  // the sheet's rows are the nations' indexes
   const int progress = GetRankProgress(party);
   if (progress > 0 && progress != 255) DrawResourceMasked(dc, RANK_STEP_BITMAP, 123, 109, progress, 8);
   TextIn(dc, 81, 91, GetPartyValueColor(dc, party, PARTY_VALUE_FUEL), Format("%3d", p.fuel).c_str());

@@ -154,7 +154,7 @@ void DrawPartyRow(const DRAWITEMSTRUCT& item) {
   const ListItemRecord* record = GetListItemRecord(g_table.window, PARTY_LIST_ID, static_cast<int>(item.itemID));
   const u16 party = record ? record->index : u16{NO_INDEX};
   if (record && record->iconKind != NO_INDEX) {
-    DrawCategoryIcon(dc, 26, r.top + (r.bottom - r.top - 16) / 2, record->iconKind, g_table.viewer);
+    DrawCategoryIcon(dc, 26, r.top + (r.bottom - r.top - 16) / 2, record->iconKind, g_table.viewer - 1);
   }
   const std::string text = GetListItemText(g_table.window, PARTY_LIST_ID, static_cast<int>(item.itemID));
   static constexpr int kColumnOfField[] = {PARTYCOL_NUMBER,  PARTYCOL_STATUS,   PARTYCOL_POSITION,

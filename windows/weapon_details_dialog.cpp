@@ -188,7 +188,7 @@ void PaintWeaponDetails(HDC dc, u16 unit, u16 weapon) {
     DeleteObject(picture);
   }
   Say(dc, 404, 12, WeaponNameText(weapon).c_str());
-  DrawCategoryIcon(dc, 404, 30, w.category, unit < PARTY_COUNT ? unit / PARTIES_PER_NATION + 1 : 0);
+  DrawCategoryIcon(dc, 404, 30, w.category, unit < PARTY_COUNT ? unit / PARTIES_PER_NATION : 9);
   char category[32] = {};
   GetCategoryName(weapon, w.category, category);
   Say(dc, 424, 32, category);
