@@ -56,7 +56,15 @@ int CollectNationParties(u16 nation, PartySortEntry* array) {
   return PARTY_TABLE_ROWS;
 }
 
-int GetPartySortKey(u16 nation, const PartySortEntry& i, const PartySortEntry& j, int column, bool reverse) {
+namespace {
+
+// The names of the rows of a sort by name, made once for the sort instead of at each comparison.
+struct SortNames {
+  NameText names[PARTY_TABLE_ROWS];
+};
+
+int SortKey(u16 nation, const PartySortEntry& i, const PartySortEntry& j, int column, bool reverse,
+            const SortNames* cache) {
   if (column == PARTYCOL_NUMBER) return ComparePartyNumbers(i.slot, j.slot, true, reverse);
   if (!Used(i) || !Used(j) || nation < 1 || nation > NATION_COUNT) return 0;
   const PartyRecord& a = Party(nation, i);
@@ -72,9 +80,13 @@ int GetPartySortKey(u16 nation, const PartySortEntry& i, const PartySortEntry& j
       return r != 2 ? r : ComparePartyNumbers(a.y, b.y, true, reverse);
     }
     case PARTYCOL_NAME:
-      return ComparePartyNames(PartyNameText(static_cast<u16>((nation - 1) * PARTIES_PER_NATION + i.slot)),
-                               PartyNameText(static_cast<u16>((nation - 1) * PARTIES_PER_NATION + j.slot)), reverse);
-    case PARTYCOL_WEAPON: return ComparePartyNames(WeaponNameText(a.weapon), WeaponNameText(b.weapon), reverse);
+    case PARTYCOL_WEAPON:
+      if (cache) return ComparePartyNames(cache->names[i.slot], cache->names[j.slot], reverse);
+      return column == PARTYCOL_NAME
+                 ? ComparePartyNames(PartyNameText(static_cast<u16>((nation - 1) * PARTIES_PER_NATION + i.slot)),
+                                     PartyNameText(static_cast<u16>((nation - 1) * PARTIES_PER_NATION + j.slot)),
+                                     reverse)
+                 : ComparePartyNames(WeaponNameText(a.weapon), WeaponNameText(b.weapon), reverse);
     case PARTYCOL_STRENGTH: return ComparePartyNumbers(a.strength, b.strength, false, reverse);
     case PARTYCOL_LEVEL: return ComparePartyNumbers(a.experience / 10, b.experience / 10, false, reverse);
     case PARTYCOL_READINESS: return ComparePartyNumbers(a.readiness, b.readiness, false, reverse);
@@ -83,19 +95,34 @@ int GetPartySortKey(u16 nation, const PartySortEntry& i, const PartySortEntry& j
   }
 }
 
+}  // namespace
+
+int GetPartySortKey(u16 nation, const PartySortEntry& i, const PartySortEntry& j, int column, bool reverse) {
+  return SortKey(nation, i, j, column, reverse, nullptr);
+}
+
 void SortPartyList(u16 nation, PartySortEntry* array, int column, bool reverse) {
+  SortNames names;
+  const SortNames* cache = nullptr;
+  if ((column == PARTYCOL_NAME || column == PARTYCOL_WEAPON) && nation >= 1 && nation <= NATION_COUNT) {
+    for (int slot = 0; slot < PARTY_TABLE_ROWS; ++slot) {
+      const u16 party = static_cast<u16>((nation - 1) * PARTIES_PER_NATION + slot);
+      names.names[slot] = column == PARTYCOL_NAME ? PartyNameText(party) : WeaponNameText(GetPartyTable()[party].weapon);
+    }
+    cache = &names;
+  }
   for (int i = 0; i < PARTY_TABLE_ROWS - 1; ++i) {
     for (int j = i + 1; j < PARTY_TABLE_ROWS; ++j) {
       PartySortEntry& a = array[i];
       PartySortEntry& b = array[j];
       bool swap = false;
       if (column == PARTYCOL_NUMBER) {
-        swap = GetPartySortKey(nation, a, b, PARTYCOL_NUMBER, reverse) != 0;
+        swap = SortKey(nation, a, b, PARTYCOL_NUMBER, reverse, nullptr) != 0;
       } else if (!Used(a) && Used(b)) {
         swap = true;
       } else if (Used(a) && Used(b)) {
-        const int r = GetPartySortKey(nation, a, b, column, reverse);
-        swap = r == 1 || (r == 2 && GetPartySortKey(nation, a, b, PARTYCOL_NUMBER, reverse) != 0);
+        const int r = SortKey(nation, a, b, column, reverse, cache);
+        swap = r == 1 || (r == 2 && SortKey(nation, a, b, PARTYCOL_NUMBER, reverse, nullptr) != 0);
       }
       if (swap) std::swap(a, b);
     }

@@ -93,7 +93,7 @@ void FillPartyList() {
   if (top >= 0) SendMessage(g_table.list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   if (selection >= 0) SendMessage(g_table.list, LB_SETCURSEL, static_cast<WPARAM>(selection), 0);
   SendMessage(g_table.list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(g_table.list, nullptr, TRUE);
+  InvalidateRect(g_table.list, nullptr, FALSE);  // the 200 rows cover the whole list
   g_table.count = CountPartyEntries(g_table.rows);
 }
 
@@ -124,7 +124,8 @@ void Sort(int column) {
 // ---- Rows ----
 
 void DottedLine(HDC dc, int x, int top, int bottom) {
-  for (int y = top; y < bottom; y += 2) SetPixel(dc, x, y, RGB(128, 128, 128));
+  MoveToEx(dc, x, top, nullptr);
+  LineTo(dc, x, bottom);
 }
 
 void FieldText(HDC dc, const RECT& r, const std::string& text, int align, COLORREF colour) {
@@ -182,9 +183,13 @@ void DrawPartyRow(const DRAWITEMSTRUCT& item) {
       FieldText(dc, cell, field, c.align, colour);
     }
   }
+  HPEN dots = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+  HGDIOBJ oldPen = SelectObject(dc, dots);
   for (const PartyColumn& c : kPartyColumns) DottedLine(dc, r.left + c.left + c.width - 2, r.top, r.bottom);
   const PartyColumn& xy = kPartyColumns[PARTYCOL_POSITION];
   DottedLine(dc, r.left + xy.left + (xy.width - 2) / 2, r.top, r.bottom);
+  SelectObject(dc, oldPen);
+  DeleteObject(dots);
   SelectObject(dc, oldFont);
 }
 
