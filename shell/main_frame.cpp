@@ -300,6 +300,8 @@ void CloseGame() {
   SetThinkingFlag(0);
   SetPhase0Flag(0);
   SetActingProgress(-1);
+  // A window that has not ticked yet ignores that; with the game gone it goes all the same.
+  DestroyActingWindow();
 }
 
 void MarkGameOver() {

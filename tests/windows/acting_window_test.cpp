@@ -122,6 +122,14 @@ TEST_F(ActingWindow, MadeWhileTheFrameIsMinimisedItStaysHiddenUntilTheFrameIsRes
   KeepScreenshot(window, "acting_window");
 }
 
+TEST_F(ActingWindow, ClosingTheGameTakesTheWindowEvenBeforeItsFirstTick) {
+  HWND window = CreateThinkMemoryDialog(frame);
+  ASSERT_NE(window, nullptr);
+  CloseGame();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetActingWindow(), nullptr);
+}
+
 TEST_F(ActingWindow, AutoPlayShowsTheNationsNameAndTheComputerItsOwnText) {
   EXPECT_EQ(ActingSideText(1), "Blue陣営行動中");
   EXPECT_EQ(ActingSideText(2), "コンピュータ陣営思考中");

@@ -9,6 +9,7 @@
 
 #include "fixtures/world.h"
 #include "info_fixture.h"
+#include "graphics/dib.h"
 #include "model/driver_flags.h"
 #include "model/game_outcome.h"
 #include "model/messages.h"
@@ -158,18 +159,19 @@ TEST_F(Briefing, PicturesAndTextsStayInsideTheirBuffers) {
   std::string body;
   for (int i = 0; i < 500; ++i) body += "戦";
   WriteBriefing("■本文\r\n" + body + "\r\n■作戦本文\r\n" + body + "\r\n");
-  GetGameState()->scenarioNumber = 19;
-  COLORREF band = 0;
-  Run(BRIEFING_MODE_NEW, [&](HWND dialog) {
-    band = PixelAt(dialog, 300, 20);
-    KeepScreenshot(dialog, "briefing_news");
-    Press(dialog, BRIEFING_NEXT);
-  });
-  GetGameState()->scenarioNumber = 25;  // no band of the strips: the news page's own top shows
-  COLORREF bare = 1;
-  Run(BRIEFING_MODE_NEW, [&](HWND dialog) { bare = PixelAt(dialog, 300, 20); });
-  EXPECT_NE(bare, 1u);
-  (void)band;
+  const DibImage news((std::string(TVWIN_GAME_DIR) + "/news.bmp").c_str());
+  const DibImage titles((std::string(TVWIN_GAME_DIR) + "/title.bmp").c_str());
+  struct Case {
+    u16 row;
+    const DibImage* shown;  // what the page shows at (300, 20): its point (x, y)
+    int x, y;
+  } cases[] = {{0, &titles, 284, 12}, {19, &titles, 284, 19 * 64 + 12}, {20, &news, 300, 20}, {25, &news, 300, 20}};
+  for (const Case& c : cases) {
+    GetGameState()->scenarioNumber = c.row;
+    COLORREF seen = 1;
+    Run(BRIEFING_MODE_NEW, [&](HWND dialog) { seen = PixelAt(dialog, 300, 20); });
+    EXPECT_EQ(seen, c.shown->GetDIBPixelColor(c.x, c.y) & 0xFFFFFF) << c.row;
+  }
 }
 
 TEST_F(Briefing, TheOperationPageBlinksTheMissionMarks) {
