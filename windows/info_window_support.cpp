@@ -3,7 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/bitmap_helpers.h"
 #include "model/host.h"
+#include "model/messages.h"
+#include "model/nations.h"
+#include "model/tables.h"
 #include "model/settings_record.h"
 #include "shell/main_frame.h"
 #include "shell/pending/map_windows.h"
@@ -12,6 +16,8 @@
 #include "shell/win_main.h"
 #include "shell/window_table.h"
 #include "win/mdi.h"
+#include "win/dialog.h"
+#include "win/resource.h"
 
 HWND CreateInfoChild(HWND client, int index, unsigned titleId, DWORD style, int width, int height,
                      const char* failCaption, LPARAM param) {
@@ -43,6 +49,59 @@ HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, 
   SetToolWindow(index, window);
   ShowWindow(window, SW_SHOWNOACTIVATE);
   return window;
+}
+
+LRESULT InfoPopupProc(InfoPopup& popup, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      SetToolWindow(popup.index, window);
+      popup.background = LoadBitmapResource(popup.backgroundId, &popup.palette);
+      if (!popup.background) MessageBox(window, "Load error", "HQ", MB_OK);
+      RestoreWindowRect(window, popup.index);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      popup.paint(dc, popup.background);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case UM_REFRESH: InvalidateRect(window, nullptr, FALSE); return 0;
+    case WM_MOVE: OnPaletteMove(window); return 0;
+    case WM_SHOWWINDOW:
+      // Restoring the frame in another nation's turn leaves the popup hidden.
+      if (wParam && lParam == SW_PARENTOPENING && GetUserNation() != GetGameState()->nation) return 0;
+      break;
+    case WM_LBUTTONDOWN:
+      popup.click(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    case WM_CLOSE:
+      SetToolWindowState(popup.index, PLACE_CLOSED);
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      StoreInfoPlacement(window, popup.index);
+      DeleteBitmapPair(popup.background, popup.palette);
+      popup.background = nullptr;
+      popup.palette = nullptr;
+      return 0;
+    default: break;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+int RegisterInfoClass(int index, WNDPROC procedure, WORD icon, UINT style, int extraBytes, int background) {
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = extraBytes;
+  wc.hInstance = GetInstance();
+  wc.hIcon = LoadIcon(GetInstance(), MAKEINTRESOURCE(icon));
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = background < 0 ? nullptr : static_cast<HBRUSH>(GetStockObject(background));
+  wc.lpszClassName = GetWinClassName(index);
+  return RegisterClass(&wc) ? 1 : 0;
 }
 
 void KeepBelowClientTop(HWND window) {

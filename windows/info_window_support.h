@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/records.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -18,6 +19,26 @@ HWND CreateInfoChild(HWND client, int index, unsigned titleId, DWORD style, int 
 // A popup of the frame with caption and system menu of a client size; entered into the window
 // table. Null with message 116 when it could not be made.
 HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, int clientHeight);
+
+// What a selected-cell popup is: its index, its background resource, how it paints and takes a
+// click; and the background while it lives.
+struct InfoPopup {
+  int index;
+  WORD backgroundId;
+  void (*paint)(HDC dc, HBITMAP background);
+  void (*click)(POINT point);
+  HBITMAP background = nullptr;
+  HPALETTE palette = nullptr;
+};
+// The procedure the two popups share: made with their background (a box "Load error" captioned "HQ"
+// when it is missing) and their stored placement, painted from it, repainted on UM_REFRESH,
+// snapped to the other palettes as they move, kept hidden when the frame is restored in another
+// nation's turn, closed by their close box with their placement stored.
+LRESULT InfoPopupProc(InfoPopup& popup, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers the class of a window index with its procedure, icon, class style, extra bytes and
+// background (a stock brush, or -1 for none); 1 when it was registered.
+int RegisterInfoClass(int index, WNDPROC procedure, WORD icon, UINT style, int extraBytes, int background);
 
 // WM_MOVE of an MDI child: a window moved above the top of its MDI client is put back there.
 void KeepBelowClientTop(HWND window);

@@ -80,15 +80,7 @@ void Note(HWND window) {
 }  // namespace
 
 int RegisterNationWindowClass() {
-  WNDCLASS wc{};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = NationWindowProc;
-  wc.hInstance = GetInstance();
-  wc.hIcon = LoadIcon(GetInstance(), MAKEINTRESOURCE(9005));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = GetWinClassName(WIN_NATION);
-  return RegisterClass(&wc) ? 1 : 0;
+  return RegisterInfoClass(WIN_NATION, NationWindowProc, 9005, CS_HREDRAW | CS_VREDRAW, 0, LTGRAY_BRUSH);
 }
 
 HWND CreateNationWindow(HWND mdiClient) {

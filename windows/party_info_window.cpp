@@ -32,13 +32,6 @@ namespace {
 
 constexpr char kTitle[] = "選択部隊情報";
 
-struct PartyInfoState {
-  HBITMAP background = nullptr;
-  HPALETTE palette = nullptr;
-  u16 shown = NO_INDEX;
-};
-PartyInfoState g_info;
-
 void Text(HDC dc, int x, int y, const char* text) { TextOut(dc, x, y, text, static_cast<int>(std::strlen(text))); }
 
 void TextIn(HDC dc, int x, int y, COLORREF colour, const char* text) {
@@ -136,40 +129,6 @@ void PaintPartyInfo(HDC dc, HBITMAP background) {
 }
 
 LRESULT PartyInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      SetToolWindow(WIN_PARTY_INFO, window);
-      g_info.background = LoadBitmapResource(PARTY_INFO_BITMAP, &g_info.palette);
-      if (!g_info.background) MessageBox(window, "Load error", "HQ", MB_OK);
-      g_info.shown = NO_INDEX;
-      RestoreWindowRect(window, WIN_PARTY_INFO);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      PaintPartyInfo(dc, g_info.background);
-      EndPaint(window, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case UM_REFRESH: InvalidateRect(window, nullptr, FALSE); return 0;
-    case WM_MOVE: OnPaletteMove(window); return 0;
-    case WM_SHOWWINDOW:
-      if (wParam && lParam == SW_PARENTOPENING && GetUserNation() != GetGameState()->nation) return 0;
-      break;
-    case WM_LBUTTONDOWN:
-      PartyInfoClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-      return 0;
-    case WM_CLOSE:
-      SetToolWindowState(WIN_PARTY_INFO, PLACE_CLOSED);
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      StoreInfoPlacement(window, WIN_PARTY_INFO);
-      DeleteBitmapPair(g_info.background, g_info.palette);
-      g_info = PartyInfoState{};
-      return 0;
-    default: break;
-  }
-  return DefWindowProc(window, message, wParam, lParam);
+  static InfoPopup popup{WIN_PARTY_INFO, PARTY_INFO_BITMAP, PaintPartyInfo, [](POINT p) { PartyInfoClick(p); }};
+  return InfoPopupProc(popup, window, message, wParam, lParam);
 }

@@ -461,16 +461,8 @@ void OnMinMax(MINMAXINFO* info) {
 }  // namespace
 
 int RegisterPartyWindowClasses() {
+  if (!RegisterInfoClass(WIN_PARTY_TABLE, PartyWindowProc, 9003, CS_DBLCLKS, 4, -1)) return 0;
   HINSTANCE instance = GetInstance();
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = PartyWindowProc;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(9003));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = GetWinClassName(WIN_PARTY_TABLE);
-  if (!RegisterClass(&wc)) return 0;
   WNDCLASS footer{};
   footer.lpfnWndProc = CodeDispProc;
   footer.hInstance = instance;

@@ -287,13 +287,7 @@ void OnCreate(HWND window) {
 }  // namespace
 
 int RegisterProgressWindowClass() {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ProgressWindowProc;
-  wc.hInstance = GetInstance();
-  wc.hIcon = LoadIcon(GetInstance(), MAKEINTRESOURCE(9004));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = GetWinClassName(WIN_PROGRESS);
-  return RegisterClass(&wc) ? 1 : 0;
+  return RegisterInfoClass(WIN_PROGRESS, ProgressWindowProc, 9004, 0, 0, -1);
 }
 
 HWND CreateProgressWindow(HWND mdiClient) {

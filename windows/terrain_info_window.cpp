@@ -25,12 +25,6 @@ namespace {
 
 constexpr unsigned IDS_TERRAIN_INFO_TITLE = 6;
 
-struct TerrainInfoState {
-  HBITMAP background = nullptr;
-  HPALETTE palette = nullptr;
-};
-TerrainInfoState g_terrain;
-
 void Text(HDC dc, int x, int y, const std::string& text) { TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size())); }
 
 const SiteRecord* SelectedSite() {
@@ -97,39 +91,6 @@ u16 TerrainInfoClick(POINT point) {
 }
 
 LRESULT TerrainInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE:
-      SetToolWindow(WIN_TERRAIN_INFO, window);
-      g_terrain.background = LoadBitmapResource(TERRAIN_INFO_BITMAP, &g_terrain.palette);
-      if (!g_terrain.background) MessageBox(window, "Load error", "HQ", MB_OK);
-      RestoreWindowRect(window, WIN_TERRAIN_INFO);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
-      PaintTerrainInfo(dc, g_terrain.background);
-      EndPaint(window, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case UM_REFRESH: InvalidateRect(window, nullptr, FALSE); return 0;
-    case WM_MOVE: OnPaletteMove(window); return 0;
-    case WM_SHOWWINDOW:
-      if (wParam && lParam == SW_PARENTOPENING && GetUserNation() != GetGameState()->nation) return 0;
-      break;
-    case WM_LBUTTONDOWN:
-      TerrainInfoClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-      return 0;
-    case WM_CLOSE:
-      SetToolWindowState(WIN_TERRAIN_INFO, PLACE_CLOSED);
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      StoreInfoPlacement(window, WIN_TERRAIN_INFO);
-      DeleteBitmapPair(g_terrain.background, g_terrain.palette);
-      g_terrain = TerrainInfoState{};
-      return 0;
-    default: break;
-  }
-  return DefWindowProc(window, message, wParam, lParam);
+  static InfoPopup popup{WIN_TERRAIN_INFO, TERRAIN_INFO_BITMAP, PaintTerrainInfo, [](POINT p) { TerrainInfoClick(p); }};
+  return InfoPopupProc(popup, window, message, wParam, lParam);
 }

@@ -172,15 +172,7 @@ LRESULT OnCreate(HWND window) {
 }  // namespace
 
 int RegisterTerrainWindowClass() {
-  WNDCLASS wc{};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = TerrainWindowProc;
-  wc.hInstance = GetInstance();
-  wc.hIcon = LoadIcon(GetInstance(), MAKEINTRESOURCE(9007));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = GetWinClassName(WIN_TERRAIN);
-  return RegisterClass(&wc) ? 1 : 0;
+  return RegisterInfoClass(WIN_TERRAIN, TerrainWindowProc, 9007, CS_HREDRAW | CS_VREDRAW, 0, LTGRAY_BRUSH);
 }
 
 HWND CreateTerrainWindow(HWND mdiClient) {

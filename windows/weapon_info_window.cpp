@@ -184,16 +184,7 @@ LRESULT OnCreate(HWND window) {
 }  // namespace
 
 int RegisterWeaponInfoClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = WeaponInfoWindowProc;
-  wc.cbWndExtra = 4;
-  wc.hInstance = GetInstance();
-  wc.hIcon = LoadIcon(GetInstance(), MAKEINTRESOURCE(9006));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = GetWinClassName(WIN_WEAPON);
-  return RegisterClass(&wc) ? 1 : 0;
+  return RegisterInfoClass(WIN_WEAPON, WeaponInfoWindowProc, 9006, CS_DBLCLKS, 4, LTGRAY_BRUSH);
 }
 
 // 360 high and as wide as its fixed width (566), which holds the list and its buttons.

@@ -42,30 +42,33 @@ void Stamp(Canvas& c, int x, int y, const char* text) {
   DrawLabel(c, x + 8, y + 6, text, 24, red);
 }
 
-// The operation page: the order's heading, the box of the summary map and the stamp.
-Canvas OperationPage() {
-  Canvas c = PaperPage(21);
-  const std::uint8_t ink = Shade(SMOKE, 0);
-  DrawLabel(c, 24, 30, "作 戦 指 令 書", 36, ink);
+std::uint8_t Ink() { return Shade(SMOKE, 0); }
+
+// A secret order's page: the paper, its heading, the stamp and the heading's rule.
+Canvas OrderPage(int seed, const char* heading) {
+  Canvas c = PaperPage(seed);
+  DrawLabel(c, 24, 30, heading, 36, Ink());
   Stamp(c, 520, 28, "極秘");
-  c.Fill(16, 100, kPageWidth - 32, 2, ink);
+  c.Fill(16, 100, kPageWidth - 32, 2, Ink());
+  return c;
+}
+
+// The operation page: the box of the summary map and the lines of the second text.
+Canvas OperationPage() {
+  Canvas c = OrderPage(21, "作 戦 指 令 書");
   c.Fill(16, 140, kPageWidth - 32, 1, Shade(SMOKE, 3));
-  DrawFrame(c, 23, 271, 194, 194, ink);
-  DrawLabel(c, 24, 256, "作戦地域", 12, ink);
+  DrawFrame(c, 23, 271, 194, 194, Ink());
+  DrawLabel(c, 24, 256, "作戦地域", 12, Ink());
   for (int y = 304; y < 460; y += 20) c.Fill(232, y, 384, 1, Shade(SAND, 3));
   return c;
 }
 
-// The conditions page: the heading and the line of the difficulty.
+// The conditions page: the lines of the conditions and the line of the difficulty.
 Canvas ConditionsPage() {
-  Canvas c = PaperPage(23);
-  const std::uint8_t ink = Shade(SMOKE, 0);
-  DrawLabel(c, 24, 30, "勝 利 条 件", 36, ink);
-  Stamp(c, 520, 28, "極秘");
-  c.Fill(16, 100, kPageWidth - 32, 2, ink);
+  Canvas c = OrderPage(23, "勝 利 条 件");
   for (int y = 134; y < 420; y += 24) c.Fill(36, y, 568, 1, Shade(SAND, 3));
-  c.Fill(16, 428, kPageWidth - 32, 1, ink);
-  DrawLabel(c, 32, 434, "難易度", 12, ink);
+  c.Fill(16, 428, kPageWidth - 32, 1, Ink());
+  DrawLabel(c, 32, 434, "難易度", 12, Ink());
   return c;
 }
 
