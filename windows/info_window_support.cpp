@@ -36,12 +36,20 @@ HWND CreateInfoChild(HWND client, int index, unsigned titleId, DWORD style, int 
   return window;
 }
 
-HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, int clientHeight) {
-  constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+namespace {
+constexpr DWORD kPopupStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+}  // namespace
+
+SIZE InfoPopupOuterSize(int clientWidth, int clientHeight) {
   RECT r{0, 0, clientWidth, clientHeight};
-  AdjustWindowRect(&r, kStyle, FALSE);
-  HWND window = CreateWindowEx(0, GetWinClassName(index), title, kStyle, 0, 0, r.right - r.left, r.bottom - r.top,
-                               owner, nullptr, GetInstance(), nullptr);
+  AdjustWindowRect(&r, kPopupStyle, FALSE);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, int clientHeight) {
+  const SIZE outer = InfoPopupOuterSize(clientWidth, clientHeight);
+  HWND window = CreateWindowEx(0, GetWinClassName(index), title, kPopupStyle, 0, 0, outer.cx, outer.cy, owner, nullptr,
+                               GetInstance(), nullptr);
   if (!window) {
     ShowMessage(GetWinClassName(index), MSG_CANNOT_CREATE_WINDOW);
     return nullptr;

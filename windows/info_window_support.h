@@ -19,6 +19,8 @@ HWND CreateInfoChild(HWND client, int index, unsigned titleId, DWORD style, int 
 // A popup of the frame with caption and system menu of a client size; entered into the window
 // table. Null with message 116 when it could not be made.
 HWND CreateInfoPopup(HWND owner, int index, const char* title, int clientWidth, int clientHeight);
+// The outer size of such a popup with a client area of the given size.
+SIZE InfoPopupOuterSize(int clientWidth, int clientHeight);
 
 // What a selected-cell popup is: its index, its background resource, how it paints and takes a
 // click; and the background while it lives.

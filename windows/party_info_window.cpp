@@ -85,11 +85,7 @@ HWND CreatePartyInfoWindow(HWND owner) {
   return CreateInfoPopup(owner, WIN_PARTY_INFO, kTitle, PARTY_INFO_WIDTH, PARTY_INFO_HEIGHT);
 }
 
-SIZE GetPartyInfoWinSize() {
-  RECT r{0, 0, PARTY_INFO_WIDTH, PARTY_INFO_HEIGHT};
-  AdjustWindowRect(&r, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE);
-  return {r.right - r.left, r.bottom - r.top};
-}
+SIZE GetPartyInfoWinSize() { return InfoPopupOuterSize(PARTY_INFO_WIDTH, PARTY_INFO_HEIGHT); }
 
 u16 GetShownInfoParty() {
   const ActionState& a = *GetActionState();

@@ -39,11 +39,7 @@ HWND CreateTerrainInfoWindow(HWND owner) {
                          TERRAIN_INFO_HEIGHT);
 }
 
-SIZE GetTerrainInfoWinSize() {
-  RECT r{0, 0, TERRAIN_INFO_WIDTH, TERRAIN_INFO_HEIGHT};
-  AdjustWindowRect(&r, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE);
-  return {r.right - r.left, r.bottom - r.top};
-}
+SIZE GetTerrainInfoWinSize() { return InfoPopupOuterSize(TERRAIN_INFO_WIDTH, TERRAIN_INFO_HEIGHT); }
 
 unsigned GetShownTerrainOwner() {
   const SelectedCellRecord& s = *GetSelectedCell();

@@ -22,9 +22,7 @@ class ActingWindow : public InfoWindowTest {
  protected:
   void SetUp() override {
     InfoWindowTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0x1);
-    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
-    std::memcpy(GetNationTable()[0].name, " Blue ", 7);
+    TwoNations(" Blue ");
     GetGameState()->nation = 2;
     view = Make(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, client);
     SetToolWindow(WIN_VIEW, view);

@@ -43,8 +43,7 @@ class Briefing : public InfoWindowTest {
     InfoWindowTest::SetUp();
     ASSERT_EQ(SetDataFolder(FOLDER_MAP_FILE, (texts_.path() + "/").c_str()), 1);
     GetGameState()->scenarioNumber = 0;
-    SetNation(1, NATION_CTRL_HUMAN, 0x1);
-    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
+    TwoNations();
   }
   // The briefing of scenario row 0, in Shift-JIS with CRLF line ends as the data set has it.
   void WriteBriefing(const std::string& text) { texts_.Write("QTV2002_1-1.txt", text); }
@@ -211,10 +210,7 @@ class Results : public InfoWindowTest {
  protected:
   void SetUp() override {
     InfoWindowTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0x1);
-    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
-    std::memcpy(GetNationTable()[0].name, "Blue", 5);
-    std::memcpy(GetNationTable()[1].name, "Red", 4);
+    TwoNations("Blue", "Red");
     GetGameState()->turnLimit = 50;
   }
   int Run(const std::function<void(HWND)>& steps) {

@@ -1,5 +1,6 @@
 #include "info_fixture.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "fixtures/world.h"
@@ -17,6 +18,13 @@
 #include "win/registry.h"
 
 namespace fs = std::filesystem;
+
+void InfoWindowTest::TwoNations(const char* blue, const char* red) {
+  SetNation(1, NATION_CTRL_HUMAN, 0x1);
+  SetNation(2, NATION_CTRL_COMPUTER, 0x2);
+  if (blue) std::snprintf(GetNationTable()[0].name, sizeof GetNationTable()[0].name, "%s", blue);
+  if (red) std::snprintf(GetNationTable()[1].name, sizeof GetNationTable()[1].name, "%s", red);
+}
 
 void InfoWindowTest::SetUp() {
   DesktopTest::SetUp();

@@ -16,6 +16,8 @@ class InfoWindowTest : public DesktopTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Nation 1 played here and nation 2 by the computer, each its own ally, with their names when given.
+  static void TwoNations(const char* blue = nullptr, const char* red = nullptr);
   // The colour a point of a window's client area shows on the desktop.
   static COLORREF PixelAt(HWND window, int x, int y);
   // How many pixels of a client rectangle show the colour.

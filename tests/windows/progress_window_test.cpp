@@ -19,8 +19,7 @@ class StatusTable : public InfoWindowTest {
  protected:
   void SetUp() override {
     InfoWindowTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0x1);
-    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
+    TwoNations();
   }
 };
 

@@ -34,10 +34,7 @@ class SelectedWindows : public InfoWindowTest {
  protected:
   void SetUp() override {
     InfoWindowTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0x1);
-    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
-    std::memcpy(GetNationTable()[0].name, "Blue", 5);
-    std::memcpy(GetNationTable()[1].name, "Red", 4);
+    TwoNations("Blue", "Red");
     WeaponRecord& tank = DefineType(3, DOMAIN_GROUND, MOVETYPE_TRACKED);
     std::memcpy(tank.name, "Tank", 5);
     tank.category = 20;
