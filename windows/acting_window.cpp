@@ -164,4 +164,12 @@ std::string ActingSideText(u16 nation) {
 }
 
 void ShellGameHost::OpenActingWindow() { CreateThinkMemoryDialog(GetMainFrame()); }
-void ShellGameHost::SetActingProgress(u16 progress) { ::SetActingProgress(static_cast<i16>(progress)); }
+void ShellGameHost::SetActingProgress(u16 progress) {
+  // The turn-start step's close takes the window even before its first tick, which the end of a
+  // turn's close does not: a computer turn shorter than a tick would leave it over the next turn.
+  if (progress == CLOSE_ACTING && GetGameState()->phase == PHASE_TURNSTART) {
+    DestroyActingWindow();
+    return;
+  }
+  ::SetActingProgress(static_cast<i16>(progress));
+}

@@ -12,6 +12,7 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "shell/main_frame.h"
+#include "shell/shell_host.h"
 #include "shell/window_table.h"
 #include "win/automation.h"
 #include "windows/acting_window.h"
@@ -126,6 +127,18 @@ TEST_F(ActingWindow, ClosingTheGameTakesTheWindowEvenBeforeItsFirstTick) {
   CloseGame();
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(GetActingWindow(), nullptr);
+}
+
+TEST_F(ActingWindow, TheTurnStartStepTakesTheWindowEvenBeforeItsFirstTick) {
+  ShellGameHost program;
+  for (u16 phase : {u16{PHASE_ACTION}, u16{PHASE_TURNSTART}}) {
+    HWND window = CreateThinkMemoryDialog(frame);
+    ASSERT_NE(window, nullptr);
+    GetGameState()->phase = phase;
+    program.SetActingProgress(0xFFFF);
+    // The end of a turn before the first tick is ignored; the next turn's start closes it.
+    EXPECT_EQ(IsWindow(window) != 0, phase != PHASE_TURNSTART) << phase;
+  }
 }
 
 TEST_F(ActingWindow, AutoPlayShowsTheNationsNameAndTheComputerItsOwnText) {
