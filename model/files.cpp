@@ -217,7 +217,11 @@ int SaveMapFile(const char* path) {
   if (!path || !TablesExist()) return 0;
   CopyTablesToImage(g_image, SECTION_STATE | SECTION_SITES | SECTION_NATIONS | SECTION_CELLS | SECTION_HEX_FLAGS |
                                  SECTION_PLACE_NAMES);
-  const std::span<const u8> parts[] = {{g_image, MAP_FILE_SIZE}};
+  // The image may be a saved game's: the file gets the header of a map as the map writers make it.
+  FileHeader header = MakeFileHeader(FILEMAGIC_MAP, FILEKIND_MAP, 0);
+  header.version = MAP_BLOCK_VERSION;
+  const std::span<const u8> parts[] = {{reinterpret_cast<const u8*>(&header), sizeof header},
+                                       {g_image + sizeof header, MAP_FILE_SIZE - sizeof header}};
   return SaveFileReplacing(path, parts);
 }
 

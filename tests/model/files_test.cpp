@@ -109,6 +109,20 @@ TEST_F(Files, AMapOpenedAsASavedGameLoadsWithZeroedStatistics) {
   EXPECT_EQ(buffer[GAME_FILE_SIZE - 1], 0) << "the caller's image has no statistics either";
 }
 
+// Whatever was loaded or saved last, a map file carries the map's magic and kind.
+TEST_F(Files, AMapSavedAfterAGameCarriesTheMapHeader) {
+  const std::string mapHeader = Str(map).substr(0, sizeof(FileHeader));
+  ASSERT_EQ(LoadGameBytes(game, nullptr), 1);
+  ASSERT_EQ(SaveMapFile(Path("after_load.wfm").c_str()), 1);
+  EXPECT_EQ(dir.Read("after_load.wfm").substr(0, sizeof(FileHeader)), mapHeader);
+
+  ASSERT_EQ(LoadMapBytes(map, nullptr), 1);
+  ASSERT_EQ(SavePlainGame(Path("saved.wfg").c_str()), 1);
+  ASSERT_EQ(SaveMapFile(Path("after_save.wfm").c_str()), 1);
+  EXPECT_EQ(dir.Read("after_save.wfm").substr(0, sizeof(FileHeader)), mapHeader);
+  EXPECT_EQ(dir.Read("saved.wfg").substr(0, 9), std::string("KZGAME2\0\4", 9)) << "the game keeps its own";
+}
+
 TEST_F(Files, ImagesFromAPeerLeaveWhatTheyDoNotCarry) {
   GetPartyTable()[0].x = 50;  // the receiver's own parties and text block
   GetMapTextBlock()[0] = 'X';
@@ -122,9 +136,9 @@ TEST_F(Files, ImagesFromAPeerLeaveWhatTheyDoNotCarry) {
   EXPECT_EQ(+GetPartyTable()[0].x, 12);
   EXPECT_EQ(GetMapTextBlock()[0], 'X');
 
-  // The received map is what the layer now saves, header and parties included.
+  // The received game's parties are what the layer now saves, under a map's header.
   ASSERT_EQ(SaveMapFile(Path("temp.wfm").c_str()), 1);
-  EXPECT_EQ(dir.Read("temp.wfm").substr(0, 8), std::string("KZGAME2\0", 8));
+  EXPECT_EQ(dir.Read("temp.wfm").substr(0, 16), Str(map).substr(0, 16));
   EXPECT_EQ(dir.Read("temp.wfm").substr(200692, 90), Str(game).substr(200692, 90));
 
   std::vector<u8> bad = map;
