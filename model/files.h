@@ -4,9 +4,9 @@
 //
 // The file layer keeps its own image of the last map or game loaded; saves are built in it, so
 // the text block, the parties and the production list that a save takes from the image are those
-// of that load. Every image is checked by one validator before any table is
-// touched: a load that fails returns 0 and leaves the tables (and the layer's image) as they
-// were; the caller shows message 102.
+// of that load. Every image is checked by one validator before any table is touched: a load that
+// fails returns 0 and leaves the tables (and the layer's image) as they were; the caller shows
+// message 102.
 #pragma once
 
 #include <cstddef>
