@@ -340,16 +340,7 @@ void TakeOffCarrier(u16 carrier, u16 party) {
 
 void ClearPartyRecord(u16 party) {
   if (party >= PARTY_COUNT) return;
-  PartyRecord& p = GetPartyTable()[party];
-  std::memset(p.name, '*', sizeof p.name);
-  p.weapon = NO_INDEX;
-  p.strength = 0;
-  p.x = p.y = NO_INDEX;
-  p.mode = 0;
-  p.fuel = p.status = p.experience = p.readiness = p.cargoCount = p.weaponWord = 0;
-  p.flags = 0;
-  for (int i = 0; i < CARGO_COUNT; ++i) p.cargo[i] = NO_INDEX;
-  p.carrier = 0;
+  MarkPartySlotFree(GetPartyTable()[party]);
 }
 
 int DeleteParty(u16 party, int keepCargo) {

@@ -68,7 +68,18 @@ bool CellIsValid(const MapCell& c) {
 
 bool PlaceNameIsValid(const PlaceNameRecord& p) { return IsCellOrNoCell(p.x, p.y); }
 
+// A free slot (no unit type) is empty: off the map, carrying nobody, with no status.
+bool FreePartySlotIsEmpty(const PartyRecord& p) {
+  if (p.weapon != NO_INDEX) return true;
+  if (p.x != NO_INDEX || p.y != NO_INDEX || p.strength != 0 || p.status != 0 || p.cargoCount != 0) return false;
+  for (int i = 0; i < CARGO_COUNT; ++i) {
+    if (p.cargo[i] != NO_INDEX) return false;
+  }
+  return true;
+}
+
 bool PartyIsValid(const PartyRecord& p) {
+  if (!FreePartySlotIsEmpty(p)) return false;
   if (!IsWeaponRef(p.weapon) || p.mode >= ARMAMENT_MODE_COUNT || p.cargoCount > CARGO_COUNT) return false;
   if (!IsCellOrNone(p.x, p.y) || !IsCellOrNone(p.targetX, p.targetY) || !IsPartyRef(p.carrier)) return false;
   for (int i = 0; i < CARGO_COUNT; ++i) {

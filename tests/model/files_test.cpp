@@ -205,6 +205,24 @@ TEST_F(Files, TheValidatorRefusesEveryIndexTheRulesCannotUse) {
       {"cargo 1800", [&](auto& v) { party(v, 2)->cargo[5] = 1800; }, false},
       {"carrier 1800", [&](auto& v) { party(v, 3)->carrier = 1800; }, false},
       {"party half off the map", [&](auto& v) { party(v, 1799)->x = 3; }, false},
+      {"free slot on a cell",
+       [&](auto& v) {
+         party(v, 1799)->x = 3;
+         party(v, 1799)->y = 3;
+       },
+       false},
+      {"free slot carrying", [&](auto& v) { party(v, 1799)->cargo[0] = 5; }, false},
+      {"free slot with a cargo count", [&](auto& v) { party(v, 1799)->cargoCount = 1; }, false},
+      {"free slot with status", [&](auto& v) { party(v, 1799)->status = PARTYST_ACTED; }, false},
+      {"free slot with strength", [&](auto& v) { party(v, 1799)->strength = 10; }, false},
+      {"free slot keeping its ammunition, marks and target",
+       [&](auto& v) {
+         party(v, 1799)->ammo[0] = 3;
+         party(v, 1799)->transportMark = 1;
+         party(v, 1799)->targetX = 5;
+         party(v, 1799)->targetY = 5;
+       },
+       true},
       {"target 64, 64", [&](auto& v) {
          party(v, 0)->targetX = 64;
          party(v, 0)->targetY = 64;
