@@ -1,7 +1,6 @@
 #include "graphics/dib.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -356,9 +355,7 @@ void DibImage::OpenDIB(LPCSTR name) {
     }
   }
   if (!opened) {
-    char text[300];
-    std::snprintf(text, sizeof text, "オープン失敗 %s", name_.c_str());
-    GetGameHost().MessageBox(text, "OpenDIB", 0);
+    GetGameHost().MessageBox(("オープン失敗 " + name_).c_str(), "OpenDIB", 0);
   }
   // Only 8-bit pictures are images of the game; others read as nothing.
   PackedDibPtr dib(opened ? LoadPackedDib(bytes.data(), bytes.size()) : nullptr);

@@ -1,8 +1,8 @@
 #include "model/production.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/host.h"
 #include "model/nations.h"
@@ -36,10 +36,9 @@ bool InCategory(u16 domain, u16 category) {
 }  // namespace
 
 int LoadProductFile(int, u8* buffer) {
-  char path[512];
-  std::snprintf(path, sizeof path, "%sproduct.rnp", GetProgramFolder());
+  const std::string path = std::string(GetProgramFolder()) + "product.rnp";
   FileObject file;
-  if (!file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) {
+  if (!file.OpenFileWithMode(path.c_str(), FILEMODE_GAME_READ, nullptr)) {
     ShowMessage("product.rnp", MSG_CANNOT_OPEN);
     return 0;
   }

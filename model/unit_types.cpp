@@ -1,7 +1,7 @@
 #include "model/unit_types.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/host.h"
@@ -111,9 +111,8 @@ void CopyName(const char* name, char* out) { std::strcpy(out, name ? name : "");
 
 // Opens a file of the program folder for reading.
 int OpenProgramFile(FileObject& file, const char* name) {
-  char path[512];
-  std::snprintf(path, sizeof path, "%s%s", GetProgramFolder(), name);
-  return file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr);
+  const std::string path = std::string(GetProgramFolder()) + name;
+  return file.OpenFileWithMode(path.c_str(), FILEMODE_GAME_READ, nullptr);
 }
 
 int WeaponError() {
