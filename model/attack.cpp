@@ -315,8 +315,6 @@ int ExecuteAttack(u16 attacker, u16 target, u16 slot) {
 }
 
 void RunEncounterBattle(u16 x, u16 y, u16 enemy) {
-  (void)x;
-  (void)y;
   GameHost& host = GetGameHost();
   host.SetCommandWindowVisible(0);
   const u16 mover = GetActionState()->selectedParty;
@@ -331,26 +329,28 @@ void RunEncounterBattle(u16 x, u16 y, u16 enemy) {
   }
   GetActionWalkState()->encounter = 1;
   SetCombatPlanningFlag(1);
-  ExecuteAttackB(mover, enemy, 0);
+  const PartyRecord& e = GetPartyTable()[enemy];
+  ExecuteAttackB(mover, enemy, static_cast<u16>(GetHexDistance(x, y, e.x, e.y)));
   SetCombatPlanningFlag(0);
   GetActionWalkState()->encounter = 0;
   host.ShowToolWindows(1);
 }
 
-void ExecuteAttackB(u16 mover, u16 enemy, int) {
+void ExecuteAttackB(u16 mover, u16 enemy, u16 distance) {
   PartyRecord* m = PartyOf(mover);
   PartyRecord* e = PartyOf(enemy);
   if (!m || !e) return;
   SeedBattle();
   AttackResult A{}, B{};
   A.slot = NO_SLOT;
-  EvaluateAttack(0, mover, enemy, A, B, 0);
+  EvaluateAttackAt(0, mover, enemy, A, B, 0, distance);
   GetGameHost().StopMoveSound();
   const int mRank = GetExperienceRank(mover, nullptr);
   const int eRank = GetExperienceRank(enemy, nullptr);
   BattleForecastRecord& record = *GetBattleForecastRecord();
   record = BattleForecastRecord{};
   FillRecord(record, mover, enemy, e->x, e->y, A, B, 0, 0);
+  record.distance = static_cast<u16>(distance & 0xFF);
   DetachParty();
   Display(record);
   ApplyAttackLosses(mover, mRank, eRank, A, B, 1, ROLE_BATTLE, 0, enemy);

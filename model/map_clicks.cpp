@@ -358,6 +358,8 @@ int WalkMovePath() {
   if (partner == NO_INDEX) return 0;
 
   // Never stop on a cell that holds another party: back up along the path to the last free one.
+  // The ambush is still fought from the cell where the walker met the enemy.
+  const u16 metX = x, metY = y;
   size_t at = xs.size() - 1;
   while (at > 0 && occupants[at] != NO_INDEX) {
     GetMapCell(xs[at], ys[at])->party = occupants[at];
@@ -374,7 +376,7 @@ int WalkMovePath() {
   w.pathLength = std::min<u32>(entered + 1, length);
   const PartyRecord& p = GetPartyTable()[party];
   RevealAlongPath(p.weapon, p.mode, a.startX, a.startY, steps, w.pathLength, x, y);
-  RunEncounterBattle(x, y, partner);
+  RunEncounterBattle(metX, metY, partner);
   FinishPartyMove();
   if (IsGameOver()) return 1;
   host.SyncEndOfAction();
