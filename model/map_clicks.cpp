@@ -113,7 +113,8 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   return ran;
 }
 
-int RunBombClick(u16 x, u16 y) {
+// confirm: the click on the cell walked to.
+int RunBombClick(u16 x, u16 y, bool confirm) {
   ActionState& a = State();
   GameHost& host = GetGameHost();
   if (!IsInputBlocked() && !HasCandidateMark(x, y)) return 0;
@@ -135,6 +136,15 @@ int RunBombClick(u16 x, u16 y) {
   ClearMapMarks();
   SetCandidateMarksShown(0);
   UseMoveFuel(party);
+  // The computer's bombing ends its move here: the move's fuel is paid above, once; the parties
+  // it brought to their goal are delivered.
+  if (confirm && IsInputBlocked() && CheckTransportArrival()) {
+    EvaluateVictory();
+    if (IsGameOver()) {
+      ResetActionState(1);
+      return 1;
+    }
+  }
   host.SyncEndOfAction();
   ResetActionState(1);
   host.RedrawMap();
@@ -213,7 +223,7 @@ int ClickWithPartySelected(u16 party, u16 x, u16 y) {
       RunTargetClick(party, x, y, false);
       return 0;
     case ACTION_MODE_BOMB:
-      RunBombClick(x, y);
+      RunBombClick(x, y, false);
       return 0;
     case ACTION_MODE_REARM:
       return 0;
@@ -281,7 +291,7 @@ int ClickToConfirm(u16 party, u16 x, u16 y) {
     case ACTION_MODE_ACCOMMODATE:
       return RunTargetClick(party, x, y, true);
     case ACTION_MODE_BOMB:
-      return RunBombClick(x, y);
+      return RunBombClick(x, y, true);
     default:
       if (!IsAt(x, y, a.endX, a.endY)) return 0;
       return Confirm();
