@@ -13,6 +13,7 @@
 #include "model/move_range.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
+#include "model/orders.h"
 #include "model/random100.h"
 #include "model/selection.h"
 #include "model/tables.h"
@@ -31,7 +32,8 @@ u16 DomainOf(const PartyRecord& p) { return GetWeaponTable()[p.weapon].domain; }
 
 u16 TerrainAt(u16 x, u16 y) { return IsOnMap(x, y) ? GetMapCell(x, y)->terrain : u16{NO_INDEX}; }
 
-// The acting machine draws the battle seed; every other machine uses the one of the order.
+// The acting machine draws the battle seed; every other machine uses the one of the order. An
+// order's battles all use the seed the order carries (drawn once by the machine that gave it).
 void SeedBattle() {
   if (IsOfflineGame()) return;
   ActionState& a = *GetActionState();
@@ -39,7 +41,7 @@ void SeedBattle() {
   const NationRecord* n = GetNationRecord(nation);
   const bool local = IsLocalHumanNation(nation);
   const bool acting = IsOfflineOrHost() ? (local || (n && n->controller == NATION_CTRL_COMPUTER)) : local;
-  if (acting) a.battleSeed = static_cast<u32>(std::time(nullptr));
+  if (acting && !GetCurrentOrder()) a.battleSeed = static_cast<u32>(std::time(nullptr));
   SeedRandom(a.battleSeed);
 }
 
