@@ -100,6 +100,9 @@ u16 CreateProducedParty(u16 nation, u16 site, u16 weapon) {
   const WeaponRecord& w = GetWeaponTable()[weapon];
   const u32 price = CalcProductionPrice(w.cost, n->marketRate);
   n->funds = n->funds > price ? n->funds - price : 0;
+  // Every purchase, the computer's and a replayed one too, counts as production cost and as
+  // spending of the turn, as a person's does: a peer replaying it records what the acting machine
+  // recorded.
   AddProductionCost(nation, price);
   AddSpending(nation, price);
   s->stock[place] = party;
@@ -113,6 +116,8 @@ u16 CreateProducedParty(u16 nation, u16 site, u16 weapon) {
   p.mode = w.initialMode;
   for (int i = 0; i < WEAPON_SLOT_COUNT; ++i) p.ammo[i] = 0;
   p.fuel = w.modes[w.initialMode].maxFuel;
+  // The status of a person's production, for every produced party (the computer's purchase and a
+  // replay from a peer included): by design the same party on every machine.
   p.status = PARTYST_ACTED | PARTYST_HANGAR;
   p.experience = 0;
   p.readiness = MAX_READINESS;
