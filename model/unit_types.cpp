@@ -9,6 +9,7 @@
 #include "model/tables.h"
 #include "support/file_object.h"
 #include "support/program_folder.h"
+#include "win/resource.h"
 
 namespace {
 
@@ -190,3 +191,17 @@ int LoadWeaponParams() {
   UseFixedTerrainTable();
   return 1;
 }
+
+namespace {
+const u8* g_customResource = nullptr;
+}  // namespace
+
+const u8* LoadCustomResource() {
+  if (g_customResource) return g_customResource;
+  HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(7002), MAKEINTRESOURCE(501));
+  if (!found || SizeofResource(nullptr, found) < CUSTOM_RESOURCE_SIZE) return nullptr;
+  g_customResource = static_cast<const u8*>(LockResource(LoadResource(nullptr, found)));
+  return g_customResource;
+}
+
+void FreeCustomResource() { g_customResource = nullptr; }

@@ -37,6 +37,8 @@ TEST(SiteTypeTable, RowsByType) {
   EXPECT_EQ(GetSiteTypeTable(), GetSiteTypeRow(27));
 }
 
+TEST(CustomResource, AProgramWithoutTheRankTitlesHasNone) { EXPECT_EQ(LoadCustomResource(), nullptr); }
+
 TEST(Names, CategoriesMovementTypesAndCountries) {
   char out[64];
   GetCategoryName(0, 17, out);
