@@ -267,9 +267,15 @@ int WriteBmpFile(FileObject& file, const PackedDib* dib) {
   return WriteFileBytes(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
-int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
+PackedDib* AllocPackedDib(const BITMAPINFOHEADER& header) {
+  PackedDib* dib = AllocBlock(BlockSize(header));
+  if (dib) *dib = header;
+  return dib;
+}
+
+PackedDib* BitmapToDib8(HBITMAP bitmap, const RGBQUAD* colours) {
   BITMAP info{};
-  if (!path || !bitmap || !colours || !GetObject(bitmap, sizeof info, &info)) return 0;
+  if (!bitmap || !colours || !GetObject(bitmap, sizeof info, &info)) return nullptr;
   HPALETTE palette = CreatePaletteFromColours(colours, 256);
   PackedDibPtr dib(CreatePackedDib8(info.bmWidth, info.bmHeight, colours));
   int lines = 0;
@@ -287,9 +293,16 @@ int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
     ReleaseDC(nullptr, screen);
   }
   if (palette) DeleteObject(palette);
-  if (lines != info.bmHeight) return 0;
-  // The table written is the one given, whatever the conversion reported.
+  if (lines != info.bmHeight) return nullptr;
+  // The table is the one given, whatever the conversion reported.
   std::copy(colours, colours + 256, DibColours(dib.get()));
+  return dib.release();
+}
+
+int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
+  if (!path) return 0;
+  PackedDibPtr dib(BitmapToDib8(bitmap, colours));
+  if (!dib) return 0;
   std::vector<BYTE> bytes = BmpFileBytes(dib.get());
   std::span<const u8> parts[] = {std::span<const u8>(bytes)};
   return SaveFileReplacing(path, parts);

@@ -1,4 +1,4 @@
-// The graphics tests' own bitmap resources, found by the layer as any module's.
+// The graphics tests' own bitmap and string resources, found by the layer as any module's.
 #include "win/resource_tables.h"
 
 namespace {
@@ -23,9 +23,17 @@ constexpr platform::DataResource kBitmaps[] = {
     {ResourceNumber(9002), kTrueColour, sizeof kTrueColour},
 };
 
+constexpr platform::StringResource kStrings[] = {
+    {22801, "兵器ストック"},
+    {22802, "ああああああああああああああああああああああああああああああああああああああああああああああああああああああああ"
+            "ああああああああああああああああああああああああああああああああああああああああああああああああああああああああ"
+            "ああああああああああああああああああああ"},
+};
+
 }  // namespace
 
 constexpr platform::ModuleResources kResources = {
+    .strings = kStrings,
     .bitmaps = kBitmaps,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)
