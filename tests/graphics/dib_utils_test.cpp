@@ -14,13 +14,11 @@ bool Same(const RGBQUAD& a, const RGBQUAD& b) {
   return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
 }
 
+// A palette of the colours (red, green, blue).
 HPALETTE Palette(std::vector<PALETTEENTRY> entries) {
-  std::vector<BYTE> block(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
-  auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
-  log->palVersion = 0x300;
-  log->palNumEntries = static_cast<WORD>(entries.size());
-  std::copy(entries.begin(), entries.end(), log->palPalEntry);
-  return CreatePalette(log);
+  std::vector<RGBQUAD> colours;
+  for (const PALETTEENTRY& e : entries) colours.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+  return CreatePaletteFromColours(colours.data(), static_cast<int>(colours.size()));
 }
 
 TEST(DibUtils, DefaultBlocksRepeatTheVgaColours) {
