@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "model/messages.h"
 #include "net/net_session_manager.h"
-#include "net/window_messages.h"
 #include "support/app_module.h"
 #include "support/timed_popup.h"
 #include "win/backend.h"
