@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/driver_flags.h"
 #include "model/host.h"
@@ -70,6 +71,7 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
 void OnPlayerList(const TvcSlotDataMessage& table) {
   for (int i = 0; i < NET_SLOT_COUNT; ++i)
     if (table.state[i]) CopyPeerText(g_slotNames[i], sizeof g_slotNames[i], table.name[i], NET_NAME_SIZE, NET_NAME_LENGTH);
+  LogNetEvent("slots: " + DescribeSlotTable(table));
   ShowSetupPlayerRows(table);
 }
 
@@ -126,6 +128,7 @@ void ShowDisconnectNotice(u16 slot, int withClose) {
     std::snprintf(text, sizeof text, kPlayerLeft, GetSlotNameEntry(slot));
   else
     std::snprintf(text, sizeof text, "%s", kConnectionLost);
+  LogNetEvent(std::string("notice: ") + text);
   ShowTimedMessage(Frame(), text, g_noticeTitle, withClose ? CloseSessionOnNotice : nullptr, NET_NOTICE_MS);
 }
 
