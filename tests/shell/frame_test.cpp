@@ -158,6 +158,12 @@ TEST_F(MainFrame, QuittingWithoutSavingStillStopsTheBattleDisplayButWritesNoSett
   EXPECT_FALSE(DrainQuit()) << "the end was posted once";
   EXPECT_TRUE(SettingsLines() == std::vector<std::string>({"[RN for Windows]", "MainPoint=10,20,1",
                                                            "RnWinSize=700,500"}));
+  for (HWND scene : scenes) {
+    char name[16] = {};
+    GetClassName(scene, name, sizeof name);
+    DestroyWindow(scene);
+    UnregisterClass(name, nullptr);  // the battle display registers them in the tests after this one
+  }
 }
 
 TEST_F(MainFrame, ASettingsFailureAtCreationLeavesNoFrameAndWritesNothing) {
