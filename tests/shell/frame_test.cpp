@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "backend/backend.h"
@@ -11,6 +13,8 @@
 #include "model/net_mode.h"
 #include "model/settings_record.h"
 #include "model/tables.h"
+#include "net/net_notify.h"
+#include "net/net_session_manager.h"
 #include "shell/main_frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -218,6 +222,22 @@ TEST_F(MainFrame, TheNetworkNotificationWithoutASessionIsIgnoredAndTheNetworkSta
   EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, 17, 0), 0);
   EXPECT_EQ(SendMessage(frame, UM_NET_GAME_STARTED, 0, 0), 1);
   EXPECT_EQ(SendMessage(frame, UM_CLOSE_GAME, 0, 0), 1);
+}
+
+TEST_F(MainFrame, OnceTheSessionManagerExistsItGetsEveryNotificationAndTheFrameRegistersAgainWhenAsked) {
+  HWND frame = Create();
+  std::unique_ptr<NetSessionManager> manager(NewNetSessionManager());
+  ClearSlotNames();
+  TvcSlotDataMessage table{};
+  table.id = TVCMSG_SETSLOTDATA;
+  table.state[1] = 1;
+  std::strcpy(table.name[1], "guest");
+  EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, TVCMSG_SETSLOTDATA, reinterpret_cast<LPARAM>(&table)), 0);
+  EXPECT_STREQ(GetSlotNameEntry(1), "guest");
+  EXPECT_EQ(manager->GetNotifyWindow(), nullptr);
+  SendMessage(frame, UM_NET_RETARGET, 0, 0);
+  EXPECT_EQ(manager->GetNotifyWindow(), frame);
+  ClearSlotNames();
 }
 
 TEST_F(MainFrame, TheTurnAlertTimerTicksOnTheFrameUntilItIsKilled) {
