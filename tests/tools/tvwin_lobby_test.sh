@@ -7,20 +7,7 @@
 set -euo pipefail
 game=$(cd "$1" && pwd)
 driver=$2
-export TVWIN_BACKEND=headless
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$1"
-  for out in "$work"/*.out; do echo "--- $(basename "$out")"; cat "$out"; done
-  exit 1
-}
+source "$(dirname "$0")/lobby_sides.sh"
 
 # place <file> <folder>: a hard link where the file system allows one, else a copy (a program
 # finds its folder from its own file, so it must lie in the folder).
@@ -45,34 +32,11 @@ folder() {
   sed "s|^\"DSTPATH\"=.*|\"DSTPATH\"=\"$work/$side\"|" "$game/registry.txt" >"$work/$side/registry.txt"
 }
 
-# start <side> host|join <name> [tvwin|hold]: the side's tvlobby starting its tvwin (or the driver),
-# reading its standard input from a pipe kept open until the test closes it.
-declare -A input
+# start <side> host|join <name> [tvwin|hold]: the side's tvwin (or the driver), started by its
+# tvlobby from a folder of its own.
 start() {
-  local side=$1 mode=$2 name=$3 program=${4:-tvwin}
-  folder "$side"
-  local args=(host --name "$name" --address 127.0.0.1 --port 0 --port-file "$work/port")
-  if [ "$mode" = join ]; then args=(join --address "127.0.0.1:$(cat "$work/port")" --name "$name"); fi
-  mkfifo "$work/$side.in"
-  timeout 60 "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/$program" \
-    <"$work/$side.in" >"$work/$side.out" 2>&1 &
-  pids+=($!)
-  local fd
-  exec {fd}>"$work/$side.in"
-  input[$side]=$fd
-  if [ "$mode" = host ]; then
-    for _ in $(seq 200); do
-      [ -s "$work/port" ] && return
-      kill -0 "${pids[-1]}" 2>/dev/null || break
-      sleep 0.1
-    done
-    fail "the host wrote no port"
-  fi
-}
-has() { grep -qxF "$2" "$work/$1.out"; }
-wait_for() {  # side, line
-  for _ in $(seq 300); do has "$1" "$2" && return; sleep 0.05; done
-  fail "$1 never printed: $2"
+  folder "$1"
+  launch "$1" "$2" "$3" "${4:-tvwin}"
 }
 
 version=KZ2-V1.0.0.2
@@ -111,7 +75,6 @@ wait "${pids[0]}" "${pids[1]}" 2>/dev/null || true
 pids=()
 
 # A lobby start that cannot join says so in its box and ends with 0, writing no settings.
-rm -rf "$work/late"
 folder late
 set +e
 out=$(timeout 30 "$work/late/tvlobby" join --address "127.0.0.1:$(cat "$work/port")" --name 遅刻 2>&1)
