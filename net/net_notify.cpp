@@ -37,6 +37,7 @@ HWND Frame() {
 
 int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
   if (TakeInternalNotify(wParam)) return 0;
+  if (!IsLobbyLaunched()) return 0;  // no session: nobody could have sent it
   const u16 code = LOWORD(wParam);
   const u16 extra = HIWORD(wParam);
   switch (code) {

@@ -21,6 +21,7 @@
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
 #include "shell_fixture.h"
+#include "support/timed_popup.h"
 #include "win/automation.h"
 #include "win/mdi.h"
 #include "win/resource.h"
@@ -224,7 +225,7 @@ TEST_F(MainFrame, TheNetworkNotificationWithoutASessionIsIgnoredAndTheNetworkSta
   EXPECT_EQ(SendMessage(frame, UM_CLOSE_GAME, 0, 0), 1);
 }
 
-TEST_F(MainFrame, OnceTheSessionManagerExistsItGetsEveryNotificationAndTheFrameRegistersAgainWhenAsked) {
+TEST_F(MainFrame, WithAManagerButNoSessionANotificationIsIgnoredAndTheFrameRegistersAgainWhenAsked) {
   HWND frame = Create();
   std::unique_ptr<NetSessionManager> manager(NewNetSessionManager());
   ClearSlotNames();
@@ -233,11 +234,12 @@ TEST_F(MainFrame, OnceTheSessionManagerExistsItGetsEveryNotificationAndTheFrameR
   table.state[1] = 1;
   std::strcpy(table.name[1], "guest");
   EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, TVCMSG_SETSLOTDATA, reinterpret_cast<LPARAM>(&table)), 0);
-  EXPECT_STREQ(GetSlotNameEntry(1), "guest");
+  EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, TVCMSG_DISCCONECT, 0), 0);
+  EXPECT_STREQ(GetSlotNameEntry(1), "");
+  EXPECT_EQ(GetTimedMessageWindow(), nullptr) << "no departure notice";
   EXPECT_EQ(manager->GetNotifyWindow(), nullptr);
   SendMessage(frame, UM_NET_RETARGET, 0, 0);
   EXPECT_EQ(manager->GetNotifyWindow(), frame);
-  ClearSlotNames();
 }
 
 TEST_F(MainFrame, TheTurnAlertTimerTicksOnTheFrameUntilItIsKilled) {
