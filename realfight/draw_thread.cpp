@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "realfight/messages.h"
+#include "model/messages.h"
 #include "realfight/renderers.h"
 #include "realfight/scene.h"
 #include "realfight/sound.h"

@@ -8,10 +8,10 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "net/peer_busy.h"
 #include "shell/main_frame.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/network.h"
 #include "shell/pending/realfight.h"
 #include "shell/pending/start_and_sound.h"
 #include "shell/window_table.h"
@@ -37,7 +37,7 @@ void CloseGameCommand(HWND frame, LPARAM lParam) {
 
 void EndPhaseCommand() {
   const GameStateRecord& g = *GetGameState();
-  if (!IsOfflineGame() && (!IsLocalHumanNation(g.nation) || !TakeEndPhaseRequest())) return;
+  if (!IsOfflineGame() && (!IsLocalHumanNation(g.nation) || IsAnyPeerBusy())) return;
   if (g.phase != PHASE_ACTION && g.phase != PHASE_END) return;
   EndActionPhase();
   GetGameHost().NotifyNationChanged(GetGameState()->nation);

@@ -13,12 +13,13 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "net/net_session_manager.h"
+#include "net/net_standins.h"
+#include "realfight/realfight.h"
 #include "shell/menu_state.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_drawing.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/network.h"
-#include "shell/pending/realfight.h"
 #include "shell/pending/start_and_sound.h"
 #include "shell/settings.h"
 #include "shell/ui_draw.h"
@@ -41,7 +42,6 @@ struct FrameState {
   HWND frame = nullptr;
   HWND client = nullptr;
   HFONT font = nullptr;
-  HWND fightDialog = nullptr;  // the battle display's waiting dialog
   int gameOpen = 0;
   int sessionReady = 0;
   int gameKind = GAME_KIND_NONE;
@@ -76,7 +76,8 @@ void RecordFramePlacement(HWND frame) {
 }
 
 // The window side of the shut-down. With save, the frame's placement and the settings are written.
-// Both ways stop the battle display and the sound, so that nothing runs on once the tables go.
+// Both ways stop the battle display and the sound, so that nothing runs on once the tables go, and
+// leave a network game (before the game's close marks it off-line).
 void TearDownFrame(bool save) {
   FrameState& f = g_frame;
   if (f.tornDown || !f.created) return;
@@ -88,6 +89,7 @@ void TearDownFrame(bool save) {
   f.realFight = false;
   if (f.font) DeleteObject(f.font);
   f.font = nullptr;
+  if (NetSessionManager* session = GetSession()) session->CloseNetworkSession();
   CloseGame();
   FreeCategoryIcons();
   DeleteGamePalette();
@@ -178,6 +180,7 @@ HWND CreateMdiClient(HWND frame) {
 
 LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   FrameState& f = g_frame;
+  if (RealFightFrameMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CREATE: return OnCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
@@ -207,10 +210,6 @@ LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case MM_MCINOTIFY:
       if (wParam == MCI_NOTIFY_SUCCESSFUL) OnMusicNotify();
       return 0;
-    case UM_SET_FIGHT_DIALOG: f.fightDialog = reinterpret_cast<HWND>(wParam); return 0;
-    case UM_FIGHT_DONE:
-      if (f.fightDialog) PostMessage(f.fightDialog, RFM_END, 0, 0);
-      return 0;
     case UM_ADVANCE_PHASE:
       if (IsOfflineGame()) return RunPhaseLoop();
       SetAdvanceRequest();
@@ -224,8 +223,13 @@ LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         RedrawMap();
       }
       return 0;
-    case UM_NET_NOTIFY: return HasNetSession(GetSession()) ? DispatchNetNotify(wParam, lParam) : 0;
-    case UM_NET_RETARGET: SetSessionNotify(GetSession(), window, UM_NET_NOTIFY); return 0;
+    case UM_NET_NOTIFY:
+      // Every code, the manager's own among them; nothing before the manager exists.
+      if (NetSessionManager* session = GetSession()) return session->DispatchNetNotify(wParam, lParam);
+      return 0;
+    case UM_NET_RETARGET:
+      if (NetSessionManager* session = GetSession()) session->SetSessionNotify(window, UM_NET_NOTIFY);
+      return 0;
     case UM_NET_GAME_STARTED: return 1;
     case UM_START_NET_GAME: StartNetworkScenarioGame(window); return 1;
     case UM_QUIT_NO_SAVE:
@@ -309,7 +313,7 @@ void RequestFrameGameOver() {
     if (g_frame.frame) SendMessage(g_frame.frame, UM_GAME_OVER, 0, 0);
     return;
   }
-  if (IsOfflineOrHost()) SendMapRedraw();
+  if (NetSessionManager* session = GetSession(); session && IsOfflineOrHost()) session->SendMapRedraw();
   RedrawMap();
 }
 

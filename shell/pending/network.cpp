@@ -1,20 +1,6 @@
-// Stand-ins of the network session manager and network play, and the host calls that reach them.
-#include "shell/pending/network.h"
-
-#include "model/driver_flags.h"
-#include "model/net_mode.h"
+// Stand-ins of the host calls that reach the peers in a network game, until in-game
+// synchronisation is built.
 #include "shell/shell_host.h"
-
-NetSessionManager* NewNetSessionManager() { return new NetSessionManager; }
-void DeleteNetSessionManager(NetSessionManager* manager) { delete manager; }
-void SetSessionNotify(NetSessionManager* m, HWND window, UINT message) { if (m) m->notifyWindow = window, m->notifyMessage = message; }
-int StartFromLobby(NetSessionManager*) { return 1; }
-int HasNetSession(NetSessionManager*) { return 0; }
-LRESULT DispatchNetNotify(WPARAM, LPARAM) { return 0; }
-int AfterNetworkEvent() { return 0; }
-void StartOfflineGame() { SetOfflineGame(1); ClearAutoPlay(); ClearAdvanceRequest(); }
-int TakeEndPhaseRequest() { return 0; }
-void SendMapRedraw() {}
 
 void ShellGameHost::SendProduction(u16, u16, u16) {}
 void ShellGameHost::SyncEndOfAction() {}

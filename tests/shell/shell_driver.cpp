@@ -1,15 +1,18 @@
 // shell_driver MODE [PATH]: the program's WinMain, driven as a person would drive it, for the tests
 // that run it as a process in a program folder of its own. Once the frame shows:
 //   exit       clicks File, then Exit;
-//   hold       prints "running", waits until its standard input ends, then clicks File, Exit;
+//   hold       prints "running", waits until its standard input ends (the program runs on
+//              meanwhile), then clicks File, Exit;
 //   shot PATH  opens the File menu, saves the desktop as a BMP file at PATH, prints where the parts
 //              are ("caption", "bar", "popup", "client" with their rectangles), then clicks Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 // Every mode ends by printing "frame" lines while the frame showed, "exit CODE" and "windows N" (the
 // top-level windows left once WinMain returned).
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "backend/backend.h"
 #include "shell/main_frame.h"
@@ -24,6 +27,8 @@ namespace {
 
 std::string g_mode;
 std::string g_path;
+bool g_shown = false;
+std::atomic<bool> g_inputEnded{false};
 
 void Print(const char* name, RECT r) {
   std::printf("%s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -64,15 +69,22 @@ void ChooseExit(HWND popup) {
 void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   HWND frame = platform::FindWindowByClass(kMainClassName);
   if (!frame || !IsWindowVisible(frame)) return;
-  KillTimer(nullptr, id);
-  std::printf("frame menu %d children %d\n", GetMenuItemCount(GetMenu(frame)),
-              GetWindow(GetMdiClient(), GW_CHILD) ? 1 : 0);
-  if (g_mode == "hold") {
-    std::printf("running\n");
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
+  if (!g_shown) {
+    g_shown = true;
+    std::printf("frame menu %d children %d\n", GetMenuItemCount(GetMenu(frame)),
+                GetWindow(GetMdiClient(), GW_CHILD) ? 1 : 0);
+    if (g_mode == "hold") {
+      std::printf("running\n");
+      std::thread([] {
+        while (std::getchar() != EOF) {
+        }
+        g_inputEnded = true;
+      }).detach();
     }
+    std::fflush(stdout);
   }
+  if (g_mode == "hold" && !g_inputEnded) return;
+  KillTimer(nullptr, id);
   std::fflush(stdout);
   // The File title sits at the left end of the menu bar, just above the client area.
   POINT title{16, -GetSystemMetrics(SM_CYMENU) / 2};
