@@ -1,11 +1,12 @@
-// The program's resources: its version block, the pictures that mkdata draws, and the tables of
-// the windows that resource_lists.h names.
+// The program's resources: its version block, the pictures and sounds that mkdata makes, and the
+// tables of the windows that resource_lists.h names.
 #include "resource_lists.h"
 #include "win/resource_tables.h"
 
 namespace {
 
 #include "art_resources.inc"
+#include "sound_resources.inc"
 
 constexpr platform::VersionString kVersionStrings[] = {
     {"CompanyName", "tvwin project"},
@@ -28,5 +29,6 @@ constexpr platform::ModuleResources kResources = {
     .strings = kProgramStrings,
     .bitmaps = kArtBitmaps,
     .version = &kVersion,
+    .custom = kGameWaves,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)

@@ -3,6 +3,9 @@
 // are built.
 #pragma once
 
+#include "shell/music.h"
+#include "shell/opening.h"
+#include "shell/sound_glue.h"
 #include "win/user.h"
 
 // 1 when a game was started (id 2001 new, 2002 saved; lParam a path or 0).
@@ -14,17 +17,3 @@ const char* GetLoadPath();
 int StartNetworkScenarioGame(HWND frame);
 int OpenSettingsDialog(HWND frame);
 int OpenAboutDialog(HWND frame);
-// The opening's set-up at the frame's creation: sound started (UM_INIT_SOUND) and the palettes.
-int RunOpeningSetup(HWND frame);
-
-int InitSound(HWND frame);
-void ShutdownSound();
-void InitMusic(HWND frame);
-void ShutdownMusic();
-void PlayTitleMusic();
-void StopMusic();
-int SelectNationMusic();
-void ResumeMusic();
-void OnMusicNotify();
-void SetAppActive(int on);
-int IsAppActive();

@@ -12,6 +12,7 @@ mode=$1
 if [ "$mode" = exit ]; then
   # The window is found and clicked by xdotool, on a screen of its own.
   export TVWIN_BACKEND=sdl
+  export SDL_AUDIODRIVER=dummy
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   if [ -z "${INSIDE_XVFB:-}" ]; then
     for tool in xvfb-run xdotool; do

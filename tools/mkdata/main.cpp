@@ -3,6 +3,7 @@
 // program folder as the install folder.
 // mkdata --resources <data folder> <source file>: writes the program's bitmap resources as a
 // source file of resource tables.
+// mkdata --sounds <source file>: writes the program's WAVE resources as a source file.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle_data.h"
 #include "catalogue.h"
 #include "scenario.h"
+#include "sounds.h"
 #include "support/install_key.h"
 #include "win/registry.h"
 
@@ -26,8 +28,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (argc == 3 && std::string(argv[1]) == "--sounds") {
+    if (!sounds::WriteSoundResourceSource(argv[2], error)) {
+      std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mkdata <data folder> <program folder>\n       mkdata --resources <data folder> <source file>\n");
+    std::fprintf(stderr, "usage: mkdata <data folder> <program folder>\n       mkdata --resources <data folder> <source file>\n       mkdata --sounds <source file>\n");
     return 2;
   }
   std::vector<art::Picture> pictures;
@@ -35,7 +44,7 @@ int main(int argc, char** argv) {
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
       !art::WritePictureFiles(pictures, argv[2], error) ||
-      !WriteBattleData(argv[1], argv[2], error)) {
+      !WriteBattleData(argv[1], argv[2], error) || !sounds::WriteSoundFiles(argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
   }
