@@ -4,9 +4,5 @@
 
 #include "shell/shell_host.h"
 
-int NewOrOpenGameCommand(HWND, int, LPARAM) { return 0; }
-int SaveGameCommand(HWND, int) { return 1; }
-const char* GetLoadPath() { return ""; }
-int StartNetworkScenarioGame(HWND) { return 0; }
 int OpenSettingsDialog(HWND) { return 0; }
 int OpenAboutDialog(HWND) { return 1; }

@@ -3,17 +3,12 @@
 // are built.
 #pragma once
 
+#include "shell/game_start.h"
 #include "shell/music.h"
 #include "shell/opening.h"
+#include "shell/save_game.h"
 #include "shell/sound_glue.h"
 #include "win/user.h"
 
-// 1 when a game was started (id 2001 new, 2002 saved; lParam a path or 0).
-int NewOrOpenGameCommand(HWND frame, int id, LPARAM path);
-// 1 when the caller may go on (saved, nothing to save, or not saving chosen), 0 cancelled or failed.
-int SaveGameCommand(HWND frame, int id);
-// The current game file (empty when there is none).
-const char* GetLoadPath();
-int StartNetworkScenarioGame(HWND frame);
 int OpenSettingsDialog(HWND frame);
 int OpenAboutDialog(HWND frame);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "art.h"
+#include "art_opening.h"
 #include "battle_data.h"
 #include "catalogue.h"
 #include "scenario.h"
 #include "sounds.h"
 #include "support/install_key.h"
+#include "win/automation.h"
 #include "win/registry.h"
 
 int main(int argc, char** argv) {
@@ -40,10 +42,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<art::Picture> pictures;
+  platform::UseBuiltinFont(0);  // the pictures' texts in the installed faces
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
-      !art::WritePictureFiles(pictures, argv[2], error) ||
+      !art::AddStartPictures(argv[1], pictures, error) || !art::WritePictureFiles(pictures, argv[2], error) ||
+      !art::WriteLogoMovie(argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error) || !sounds::WriteSoundFiles(argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
