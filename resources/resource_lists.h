@@ -10,14 +10,17 @@
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
 #include "dialogs/save_question.h"
 #include "dialogs/scenario_picker.h"
+#include "dialogs/settings_dialog.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
 
 // String tables.
+#include "settings_strings.h"
 #include "shell_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kSaveQuestionDialogs, kScenarioPickerDialogs);
+inline constexpr auto kProgramDialogs =
+    JoinTables<platform::DialogResource>(kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings);
+inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings);

@@ -4,5 +4,4 @@
 
 #include "shell/shell_host.h"
 
-int OpenSettingsDialog(HWND) { return 0; }
 int OpenAboutDialog(HWND) { return 1; }

@@ -7,8 +7,8 @@
 #include "shell/music.h"
 #include "shell/opening.h"
 #include "shell/save_game.h"
+#include "shell/settings_dialog.h"
 #include "shell/sound_glue.h"
 #include "win/user.h"
 
-int OpenSettingsDialog(HWND frame);
 int OpenAboutDialog(HWND frame);

@@ -4,18 +4,27 @@
 //   hold       prints "running", waits until its standard input ends, then clicks File, Exit;
 //   shot PATH  opens the File menu, saves the desktop as a BMP file at PATH, prints where the parts
 //              are ("caption", "bar", "popup", "client" with their rectangles), then clicks Exit;
+//   picker PATH, settings PATH [PAGE]
+//              open the scenario picker (File, New game) or the settings dialog on a page (2, the
+//              palette page, unless given),
+//              save the desktop as a BMP file at PATH, print the dialog's rectangle ("dialog"),
+//              cancel it, then click Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 // Every mode ends by printing "frame" lines while the frame showed, "exit CODE" and "windows N" (the
 // top-level windows left once WinMain returned).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "backend/backend.h"
 #include "shell/main_frame.h"
+#include "shell/settings_dialog.h"
 #include "shell/win_main.h"
 #include "win/automation.h"
 #include "win/backend.h"
+#include "win/comctl.h"
+#include "win/dialog.h"
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menu.h"
@@ -24,6 +33,7 @@ namespace {
 
 std::string g_mode;
 std::string g_path;
+int g_page = 2;
 
 void Print(const char* name, RECT r) {
   std::printf("%s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -61,6 +71,22 @@ void ChooseExit(HWND popup) {
   Click(POINT{r.left + 30, r.bottom - 10});
 }
 
+// Inside the dialog's loop: the screenshot, then the dialog cancelled.
+void ShootDialog(HWND dialog) {
+  if (g_mode == "settings") {
+    HWND tab = GetDlgItem(dialog, SETTINGS_TAB_CONTROL);
+    TabCtrl_SetCurSel(tab, g_page);
+    NMHDR header{tab, SETTINGS_TAB_CONTROL, TCN_SELCHANGE};
+    SendMessage(dialog, WM_NOTIFY, SETTINGS_TAB_CONTROL, reinterpret_cast<LPARAM>(&header));
+  }
+  platform::RunUntilIdle();
+  RECT r;
+  GetWindowRect(dialog, &r);
+  Print("dialog", r);
+  std::printf(platform::SaveDesktopScreenshot(g_path) ? "saved\n" : "not saved\n");
+  EndDialog(dialog, 0);
+}
+
 void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   HWND frame = platform::FindWindowByClass(kMainClassName);
   if (!frame || !IsWindowVisible(frame)) return;
@@ -72,6 +98,10 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
+  }
+  if (g_mode == "picker" || g_mode == "settings") {
+    platform::AnswerNextDialog(ShootDialog);
+    SendMessage(frame, WM_COMMAND, g_mode == "picker" ? 2001 : 2005, 0);
   }
   std::fflush(stdout);
   // The File title sits at the left end of the menu bar, just above the client area.
@@ -89,12 +119,15 @@ BOOL CountWindow(HWND, LPARAM count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "shot") == 0 && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings";
+  if (mode.empty() || (withPath && argc < 3)) {
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH\n");
     return 2;
   }
   g_mode = argv[1];
   if (argc > 2) g_path = argv[2];
+  if (argc > 3) g_page = std::atoi(argv[3]);
   if (!platform::StartBackend("tvwin")) return 1;
   if (g_mode != "start") SetTimer(nullptr, 0, 20, Drive);
   const int code = WinMain(GetModuleHandle(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);

@@ -7,6 +7,9 @@
 #     open menu are checked.
 #   tvwin_test.sh exit <tvwin> <game folder>: xdotool clicks File, then Exit; the program ends with 0
 #     and writes its settings file.
+#   tvwin_test.sh picker|settings <shell_driver> <screenshot_check> <game folder> <output.bmp>: a
+#     screenshot of the scenario picker or of the settings dialog on its palette page (kept); their
+#     texts are checked.
 set -euo pipefail
 mode=$1
 if [ "$mode" = exit ]; then
@@ -61,6 +64,27 @@ if [ "$mode" = shot ]; then
   "$check" "$shot" count "$pl" "$pt" "$pr" "$pb" 808080 100
   # The empty MDI client in the workspace colour.
   "$check" "$shot" pixel $((kr - 10)) $((kb - 10)) 808080
+  echo "screenshot kept at $shot"
+  exit 0
+fi
+
+if [ "$mode" = picker ] || [ "$mode" = settings ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  run_demo "$folder/$(basename "$program")" "$mode" "$shot"
+  read -r _ dl dt dr db < <(grep '^dialog ' <<<"$out")
+  grep -qx 'exit 0' <<<"$out" || { echo "the program did not end through Exit"; exit 1; }
+  if [ "$mode" = picker ]; then
+    # Twenty rows of white names on the picture, inside the dialog's frame.
+    "$check" "$shot" count $((dl + 3)) $((dt + 3)) $((dr - 3)) $((db - 3)) ffffff 2000
+  else
+    # The caption's white title, the grey face and the black texts of the page.
+    "$check" "$shot" count "$dl" "$dt" "$dr" $((dt + 22)) ffffff 40
+    "$check" "$shot" pixel $((dr - 8)) $((db - 8)) c0c0c0
+    "$check" "$shot" count "$dl" $((dt + 22)) "$dr" "$db" 000000 800
+  fi
   echo "screenshot kept at $shot"
   exit 0
 fi
