@@ -9,6 +9,7 @@
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
 #include "dialogs/about_box.h"
+#include "dialogs/opening.h"
 #include "dialogs/save_question.h"
 #include "dialogs/scenario_picker.h"
 #include "dialogs/settings_dialog.h"
@@ -21,8 +22,8 @@
 #include "shell_strings.h"
 
 inline constexpr auto kProgramDialogs =
-    JoinTables<platform::DialogResource>(kAboutBoxDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs,
-                                         kSettingsDialogs);
+    JoinTables<platform::DialogResource>(kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs,
+                                         kScenarioPickerDialogs, kSettingsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings);

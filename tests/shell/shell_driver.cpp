@@ -9,6 +9,10 @@
 //              palette page, unless given),
 //              save the desktop as a BMP file at PATH, print the dialog's rectangle ("dialog"),
 //              cancel it, then click Exit;
+//   opening PATH
+//              runs the opening over the frame: once its movie ended, steps its show into the
+//              banner's run, saves the desktop as a BMP file at PATH, closes it with a key and
+//              clicks Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 // Every mode ends by printing "frame" lines while the frame showed, "exit CODE" and "windows N" (the
 // top-level windows left once WinMain returned).
@@ -19,6 +23,7 @@
 
 #include "backend/backend.h"
 #include "shell/main_frame.h"
+#include "shell/opening.h"
 #include "shell/settings_dialog.h"
 #include "shell/win_main.h"
 #include "win/automation.h"
@@ -87,6 +92,16 @@ void ShootDialog(HWND dialog) {
   EndDialog(dialog, 0);
 }
 
+// Inside the opening: the movie's end, then the show stepped into stage 8 with the banner on.
+void ShootOpening(HWND window) {
+  platform::RunUntil([] { return GetOpeningState().moviePlaying == 0; }, 20000);
+  KillTimer(window, OPENING_TIMER);
+  while (GetOpeningState().stage < 8 || GetOpeningState().tick < 12) OpeningStep(window);
+  platform::RunUntilIdle();
+  std::printf(platform::SaveDesktopScreenshot(g_path) ? "saved\n" : "not saved\n");
+  platform::PressKeyAt(window, VK_ESCAPE);
+}
+
 void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   HWND frame = platform::FindWindowByClass(kMainClassName);
   if (!frame || !IsWindowVisible(frame)) return;
@@ -98,6 +113,10 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
+  }
+  if (g_mode == "opening") {
+    platform::AnswerNextDialog(ShootOpening);
+    ShowOpening(frame);
   }
   if (g_mode == "picker" || g_mode == "settings") {
     platform::AnswerNextDialog(ShootDialog);
@@ -120,9 +139,9 @@ BOOL CountWindow(HWND, LPARAM count) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings";
+  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening";
   if (mode.empty() || (withPath && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH\n");
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH\n");
     return 2;
   }
   g_mode = argv[1];

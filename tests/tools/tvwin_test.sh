@@ -10,6 +10,8 @@
 #   tvwin_test.sh picker|settings <shell_driver> <screenshot_check> <game folder> <output.bmp>: a
 #     screenshot of the scenario picker or of the settings dialog on its palette page (kept); their
 #     texts are checked.
+#   tvwin_test.sh opening <shell_driver> <screenshot_check> <game folder> <output.bmp>: a screenshot
+#     of the opening during its banner's run (kept); the banner's and the caption's texts are checked.
 set -euo pipefail
 mode=$1
 if [ "$mode" = exit ]; then
@@ -85,6 +87,20 @@ if [ "$mode" = picker ] || [ "$mode" = settings ]; then
     "$check" "$shot" pixel $((dr - 8)) $((db - 8)) c0c0c0
     "$check" "$shot" count "$dl" $((dt + 22)) "$dr" "$db" 000000 800
   fi
+  echo "screenshot kept at $shot"
+  exit 0
+fi
+
+if [ "$mode" = opening ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  run_demo "$folder/$(basename "$program")" opening "$shot"
+  grep -qx 'exit 0' <<<"$out" || { echo "the program did not end through Exit"; exit 1; }
+  # The 640 x 400 opening in the middle of the 1024 x 768 screen: white texts on the banner's red.
+  "$check" "$shot" count 192 184 832 584 ffffff 1500
+  "$check" "$shot" count 192 320 832 380 ffffff 800
   echo "screenshot kept at $shot"
   exit 0
 fi
