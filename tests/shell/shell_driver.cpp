@@ -13,6 +13,10 @@
 //              runs the opening over the frame: once its movie ended, steps its show into the
 //              banner's run, saves the desktop as a BMP file at PATH, closes it with a key and
 //              clicks Exit;
+//   new NAME   starts scenario 1-1 from the picker, lets the game run until it waits for the
+//              person, saves it as NAME (Save As), then clicks Exit and answers "don't save";
+//   continue NAME
+//              opens the saved game NAME, lets it run, then clicks Exit and answers "don't save";
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 // Every mode ends by printing "frame" lines while the frame showed, "exit CODE" and "windows N" (the
 // top-level windows left once WinMain returned).
@@ -22,6 +26,8 @@
 #include <string>
 
 #include "backend/backend.h"
+#include "model/tables.h"
+#include "shell/game_start.h"
 #include "shell/main_frame.h"
 #include "shell/opening.h"
 #include "shell/settings_dialog.h"
@@ -102,6 +108,60 @@ void ShootOpening(HWND window) {
   platform::PressKeyAt(window, VK_ESCAPE);
 }
 
+// The File title sits at the left end of the menu bar, just above the client area.
+void ClickExit(HWND frame) {
+  std::fflush(stdout);
+  POINT title{16, -GetSystemMetrics(SM_CYMENU) / 2};
+  ClientToScreen(frame, &title);
+  platform::AnswerNextMenu(ChooseExit);
+  Click(title);
+}
+
+void PrintGame(const char* when) {
+  const GameStateRecord& g = *GetGameState();
+  std::printf("%s open %d kind %d scenario %d turn %d nation %d\n", when, IsGameOpen(), GetGameKind(), GetScenarioValue(),
+              g.turn, g.nation);
+}
+
+// A name typed into the file dialog's name field, and Enter.
+void TypeIntoFileDialog(HWND dialog) {
+  constexpr int kName = 1152;
+  SetDlgItemText(dialog, kName, g_path.c_str());
+  SetFocus(GetDlgItem(dialog, kName));
+  platform::PressKeys({VK_RETURN});
+}
+
+// The scenario picker's first row, pressed and released.
+void PickFirstRow(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  platform::Click(dialog, client.right / 2, client.bottom / 40);
+}
+
+// Once the game waits for the person: "new" saves it under its name; then the close question is
+// answered "don't save" on the way out.
+void SaveAndLeave(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND frame = GetMainFrame();
+  PrintGame("waiting");
+  if (g_mode == "new") {
+    platform::AnswerNextDialog(TypeIntoFileDialog);
+    SendMessage(frame, WM_COMMAND, 2004, 0);
+    PrintGame("saved");
+  }
+  platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+  ClickExit(frame);
+}
+
+// "new": File, New game, the first row; "continue": File, Open game, the name typed.
+void StartGameAsAPerson(HWND frame) {
+  platform::AnswerNextDialog(g_mode == "new" ? PickFirstRow : TypeIntoFileDialog);
+  SendMessage(frame, WM_COMMAND, g_mode == "new" ? 2001 : 2002, 0);
+  PrintGame("started");
+  std::fflush(stdout);
+  SetTimer(nullptr, 0, 2000, SaveAndLeave);
+}
+
 void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   HWND frame = platform::FindWindowByClass(kMainClassName);
   if (!frame || !IsWindowVisible(frame)) return;
@@ -122,12 +182,11 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     platform::AnswerNextDialog(ShootDialog);
     SendMessage(frame, WM_COMMAND, g_mode == "picker" ? 2001 : 2005, 0);
   }
-  std::fflush(stdout);
-  // The File title sits at the left end of the menu bar, just above the client area.
-  POINT title{16, -GetSystemMetrics(SM_CYMENU) / 2};
-  ClientToScreen(frame, &title);
-  platform::AnswerNextMenu(ChooseExit);
-  Click(title);
+  if (g_mode == "new" || g_mode == "continue") {
+    StartGameAsAPerson(frame);
+    return;
+  }
+  ClickExit(frame);
 }
 
 BOOL CountWindow(HWND, LPARAM count) {
@@ -139,9 +198,11 @@ BOOL CountWindow(HWND, LPARAM count) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening";
+  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening" ||
+                        mode == "new" || mode == "continue";
   if (mode.empty() || (withPath && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH\n");
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
+                 "       new NAME|continue NAME\n");
     return 2;
   }
   g_mode = argv[1];

@@ -35,8 +35,9 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$folder"' EXIT
 make_folder() {  # the game folder
   for f in "$1"/*; do
-    case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini) ;; *) ln -s "$f" "$folder/" ;; esac
+    case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini | save) ;; *) ln -s "$f" "$folder/" ;; esac
   done
+  mkdir "$folder/save"
   ln "$program" "$folder/$(basename "$program")" 2>/dev/null || cp "$program" "$folder/"
   printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
     >"$folder/registry.txt"

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(argv[2]) / "save", ignored);  // the saved games' folder
   std::string folder = std::filesystem::absolute(argv[2], ignored).lexically_normal().string();
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::string key = std::string("HKEY_LOCAL_MACHINE\\") + kInstallKeyPath;
