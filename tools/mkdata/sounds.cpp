@@ -8,6 +8,9 @@
 #include <fstream>
 #include <functional>
 
+#include "source_text.h"
+#include "synth.h"
+
 namespace sounds {
 namespace {
 
@@ -17,19 +20,8 @@ constexpr double kPi = 3.14159265358979;
 
 using Samples = std::vector<double>;
 
-struct Noise {
-  std::uint32_t state;
-  double Next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-// A one-pole low-pass filter.
-struct LowPass {
-  double k, y = 0;
-  double operator()(double x) { return y += k * (x - y); }
-};
+using synth::LowPass;
+using synth::Noise;
 
 // seconds of samples at rate, each the value of f at its time.
 Samples Render(double seconds, int rate, const std::function<double(double)>& f) {
@@ -44,31 +36,6 @@ Samples Render(double seconds, int rate, const std::function<double(double)>& f)
 double Rise(double t, double attack) { return t < attack ? t / attack : 1.0; }
 double Hump(double t, double length) { return std::sin(kPi * std::clamp(t / length, 0.0, 1.0)); }
 double Saw(double phase) { return std::fmod(phase, 1.0) * 2 - 1; }
-
-void PutLe(std::string& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A mono 16-bit PCM file, its peak at about 80 % of full scale.
-std::string Wave(const Samples& samples, int rate) {
-  double peak = 1e-9;
-  for (double s : samples) peak = std::max(peak, std::fabs(s));
-  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::string out = "RIFF";
-  PutLe(out, 36 + bytes, 4);
-  out += "WAVEfmt ";
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);  // PCM
-  PutLe(out, 1, 2);  // mono
-  PutLe(out, static_cast<std::uint32_t>(rate), 4);
-  PutLe(out, static_cast<std::uint32_t>(rate) * 2, 4);
-  PutLe(out, 2, 2);
-  PutLe(out, 16, 2);
-  out += "data";
-  PutLe(out, bytes, 4);
-  for (double s : samples) PutLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s / peak * 26000))), 2);
-  return out;
-}
 
 // A button's click: a short tick.
 Samples Click() {
@@ -261,7 +228,7 @@ std::string Name(const char* format, int n) {
 std::vector<SoundFile> GameSounds() {
   std::vector<SoundFile> files;
   auto add = [&files](std::string name, const Samples& s, int rate, bool resource) {
-    files.push_back({std::move(name), Wave(s, rate), resource});
+    files.push_back({std::move(name), synth::PcmWave(s, rate), resource});
   };
   add("button.wav", Click(), kRate, false);
   for (int i = 0; i < 8; ++i) add(Name("tvse%02d.wav", i), Movement(i), kRate, false);
@@ -301,23 +268,12 @@ bool WriteSoundResourceSource(const std::string& path, std::string& error) {
   for (const SoundFile& f : GameSounds()) {
     if (!f.resource) continue;
     const std::string array = "kWave" + std::to_string(n++);
-    text += "constexpr unsigned char " + array + "[] = {";
-    for (std::size_t i = 0; i < f.bytes.size(); ++i) {
-      if (i % 32 == 0) text += "\n";
-      text += std::to_string(static_cast<unsigned char>(f.bytes[i])) + ",";
-    }
-    text += "};\n";
+    text += source_text::ByteArray(array, reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size());
     table += "    {platform::ResourceName(\"WAVE\"), {platform::ResourceName(\"" + f.name + "\"), " + array + ", sizeof " +
              array + "}},\n";
   }
   text += table + "};\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return source_text::WriteText(path, text, error);
 }
 
 }  // namespace sounds
