@@ -1,11 +1,12 @@
-// The program's resources: its version block, a table of rank titles, the pictures that mkdata
-// draws, and the tables of the windows that resource_lists.h names.
+// The program's resources: its version block, a table of rank titles, the pictures and sounds that
+// mkdata makes, and the tables of the windows that resource_lists.h names.
 #include "resource_lists.h"
 #include "win/resource_tables.h"
 
 namespace {
 
 #include "art_resources.inc"
+#include "sound_resources.inc"
 
 constexpr platform::VersionString kVersionStrings[] = {
     {"CompanyName", "tvwin project"},
@@ -36,6 +37,7 @@ constexpr RankTitle kRankTitles[11] = {
 constexpr platform::CustomResource kCustom[] = {
     {platform::ResourceNumber(501), {platform::ResourceNumber(7002), kRankTitles, sizeof kRankTitles}},
 };
+constexpr auto kProgramCustom = JoinTables<platform::CustomResource>(kCustom, kGameWaves);
 
 }  // namespace
 
@@ -46,6 +48,6 @@ constexpr platform::ModuleResources kResources = {
     .strings = kProgramStrings,
     .bitmaps = kArtBitmaps,
     .version = &kVersion,
-    .custom = kCustom,
+    .custom = kProgramCustom,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)

@@ -7,15 +7,23 @@
 #include "join.h"
 #include "win/resource_tables.h"
 
-// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs. (None yet.)
+// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/about_box.h"
+#include "dialogs/opening.h"
+#include "dialogs/save_question.h"
+#include "dialogs/scenario_picker.h"
+#include "dialogs/settings_dialog.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
 
 // String tables.
+#include "settings_strings.h"
 #include "shell_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
+inline constexpr auto kProgramDialogs =
+    JoinTables<platform::DialogResource>(kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs,
+                                         kScenarioPickerDialogs, kSettingsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings);
+inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings);

@@ -5,20 +5,40 @@
 //              meanwhile), then clicks File, Exit;
 //   shot PATH  opens the File menu, saves the desktop as a BMP file at PATH, prints where the parts
 //              are ("caption", "bar", "popup", "client" with their rectangles), then clicks Exit;
+//   picker PATH, settings PATH [PAGE]
+//              open the scenario picker (File, New game) or the settings dialog on a page (2, the
+//              palette page, unless given),
+//              save the desktop as a BMP file at PATH, print the dialog's rectangle ("dialog"),
+//              cancel it, then click Exit;
+//   opening PATH
+//              runs the opening over the frame: once its movie ended, steps its show into the
+//              banner's run, saves the desktop as a BMP file at PATH, closes it with a key and
+//              clicks Exit;
+//   new NAME   starts scenario 1-1 from the picker, lets the game run until it waits for the
+//              person, saves it as NAME (Save As), then clicks Exit and answers "don't save";
+//   continue NAME
+//              opens the saved game NAME, lets it run, then clicks Exit and answers "don't save";
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 // Every mode ends by printing "frame" lines while the frame showed, "exit CODE" and "windows N" (the
 // top-level windows left once WinMain returned).
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 #include "backend/backend.h"
+#include "model/tables.h"
+#include "shell/game_start.h"
 #include "shell/main_frame.h"
+#include "shell/opening.h"
+#include "shell/settings_dialog.h"
 #include "shell/win_main.h"
 #include "win/automation.h"
 #include "win/backend.h"
+#include "win/comctl.h"
+#include "win/dialog.h"
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menu.h"
@@ -29,6 +49,7 @@ std::string g_mode;
 std::string g_path;
 bool g_shown = false;
 std::atomic<bool> g_inputEnded{false};
+int g_page = 2;
 
 void Print(const char* name, RECT r) {
   std::printf("%s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -66,6 +87,86 @@ void ChooseExit(HWND popup) {
   Click(POINT{r.left + 30, r.bottom - 10});
 }
 
+// Inside the dialog's loop: the screenshot, then the dialog cancelled.
+void ShootDialog(HWND dialog) {
+  if (g_mode == "settings") {
+    HWND tab = GetDlgItem(dialog, SETTINGS_TAB_CONTROL);
+    TabCtrl_SetCurSel(tab, g_page);
+    NMHDR header{tab, SETTINGS_TAB_CONTROL, TCN_SELCHANGE};
+    SendMessage(dialog, WM_NOTIFY, SETTINGS_TAB_CONTROL, reinterpret_cast<LPARAM>(&header));
+  }
+  platform::RunUntilIdle();
+  RECT r;
+  GetWindowRect(dialog, &r);
+  Print("dialog", r);
+  std::printf(platform::SaveDesktopScreenshot(g_path) ? "saved\n" : "not saved\n");
+  EndDialog(dialog, 0);
+}
+
+// Inside the opening: the movie's end, then the show stepped into stage 8 with the banner on.
+void ShootOpening(HWND window) {
+  platform::RunUntil([] { return GetOpeningState().moviePlaying == 0; }, 20000);
+  KillTimer(window, OPENING_TIMER);
+  while (GetOpeningState().stage < 8 || GetOpeningState().tick < 12) OpeningStep(window);
+  platform::RunUntilIdle();
+  std::printf(platform::SaveDesktopScreenshot(g_path) ? "saved\n" : "not saved\n");
+  platform::PressKeyAt(window, VK_ESCAPE);
+}
+
+// The File title sits at the left end of the menu bar, just above the client area.
+void ClickExit(HWND frame) {
+  std::fflush(stdout);
+  POINT title{16, -GetSystemMetrics(SM_CYMENU) / 2};
+  ClientToScreen(frame, &title);
+  platform::AnswerNextMenu(ChooseExit);
+  Click(title);
+}
+
+void PrintGame(const char* when) {
+  const GameStateRecord& g = *GetGameState();
+  std::printf("%s open %d kind %d scenario %d turn %d nation %d\n", when, IsGameOpen(), GetGameKind(), GetScenarioValue(),
+              g.turn, g.nation);
+}
+
+// A name typed into the file dialog's name field, and Enter.
+void TypeIntoFileDialog(HWND dialog) {
+  constexpr int kName = 1152;
+  SetDlgItemText(dialog, kName, g_path.c_str());
+  SetFocus(GetDlgItem(dialog, kName));
+  platform::PressKeys({VK_RETURN});
+}
+
+// The scenario picker's first row, pressed and released.
+void PickFirstRow(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  platform::Click(dialog, client.right / 2, client.bottom / 40);
+}
+
+// Once the game waits for the person: "new" saves it under its name; then the close question is
+// answered "don't save" on the way out.
+void SaveAndLeave(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  HWND frame = GetMainFrame();
+  PrintGame("waiting");
+  if (g_mode == "new") {
+    platform::AnswerNextDialog(TypeIntoFileDialog);
+    SendMessage(frame, WM_COMMAND, 2004, 0);
+    PrintGame("saved");
+  }
+  platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+  ClickExit(frame);
+}
+
+// "new": File, New game, the first row; "continue": File, Open game, the name typed.
+void StartGameAsAPerson(HWND frame) {
+  platform::AnswerNextDialog(g_mode == "new" ? PickFirstRow : TypeIntoFileDialog);
+  SendMessage(frame, WM_COMMAND, g_mode == "new" ? 2001 : 2002, 0);
+  PrintGame("started");
+  std::fflush(stdout);
+  SetTimer(nullptr, 0, 2000, SaveAndLeave);
+}
+
 void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   HWND frame = platform::FindWindowByClass(kMainClassName);
   if (!frame || !IsWindowVisible(frame)) return;
@@ -85,12 +186,19 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
   }
   if (g_mode == "hold" && !g_inputEnded) return;
   KillTimer(nullptr, id);
-  std::fflush(stdout);
-  // The File title sits at the left end of the menu bar, just above the client area.
-  POINT title{16, -GetSystemMetrics(SM_CYMENU) / 2};
-  ClientToScreen(frame, &title);
-  platform::AnswerNextMenu(ChooseExit);
-  Click(title);
+  if (g_mode == "opening") {
+    platform::AnswerNextDialog(ShootOpening);
+    ShowOpening(frame);
+  }
+  if (g_mode == "picker" || g_mode == "settings") {
+    platform::AnswerNextDialog(ShootDialog);
+    SendMessage(frame, WM_COMMAND, g_mode == "picker" ? 2001 : 2005, 0);
+  }
+  if (g_mode == "new" || g_mode == "continue") {
+    StartGameAsAPerson(frame);
+    return;
+  }
+  ClickExit(frame);
 }
 
 BOOL CountWindow(HWND, LPARAM count) {
@@ -101,12 +209,17 @@ BOOL CountWindow(HWND, LPARAM count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "shot") == 0 && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH\n");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening" ||
+                        mode == "new" || mode == "continue";
+  if (mode.empty() || (withPath && argc < 3)) {
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
+                 "       new NAME|continue NAME\n");
     return 2;
   }
   g_mode = argv[1];
   if (argc > 2) g_path = argv[2];
+  if (argc > 3) g_page = std::atoi(argv[3]);
   if (!platform::StartBackend("tvwin")) return 1;
   if (g_mode != "start") SetTimer(nullptr, 0, 20, Drive);
   const int code = WinMain(GetModuleHandle(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);

@@ -7,11 +7,17 @@
 #     open menu are checked.
 #   tvwin_test.sh exit <tvwin> <game folder>: xdotool clicks File, then Exit; the program ends with 0
 #     and writes its settings file.
+#   tvwin_test.sh picker|settings <shell_driver> <screenshot_check> <game folder> <output.bmp>: a
+#     screenshot of the scenario picker or of the settings dialog on its palette page (kept); their
+#     texts are checked.
+#   tvwin_test.sh opening <shell_driver> <screenshot_check> <game folder> <output.bmp>: a screenshot
+#     of the opening during its banner's run (kept); the banner's and the caption's texts are checked.
 set -euo pipefail
 mode=$1
 if [ "$mode" = exit ]; then
   # The window is found and clicked by xdotool, on a screen of its own.
   export TVWIN_BACKEND=sdl
+  export SDL_AUDIODRIVER=dummy
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   if [ -z "${INSIDE_XVFB:-}" ]; then
     for tool in xvfb-run xdotool; do
@@ -29,8 +35,9 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$folder"' EXIT
 make_folder() {  # the game folder
   for f in "$1"/*; do
-    case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini) ;; *) ln -s "$f" "$folder/" ;; esac
+    case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini | save) ;; *) ln -s "$f" "$folder/" ;; esac
   done
+  mkdir "$folder/save"
   ln "$program" "$folder/$(basename "$program")" 2>/dev/null || cp "$program" "$folder/"
   printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
     >"$folder/registry.txt"
@@ -60,6 +67,41 @@ if [ "$mode" = shot ]; then
   "$check" "$shot" count "$pl" "$pt" "$pr" "$pb" 808080 100
   # The empty MDI client in the workspace colour.
   "$check" "$shot" pixel $((kr - 10)) $((kb - 10)) 808080
+  echo "screenshot kept at $shot"
+  exit 0
+fi
+
+if [ "$mode" = picker ] || [ "$mode" = settings ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  run_demo "$folder/$(basename "$program")" "$mode" "$shot"
+  read -r _ dl dt dr db < <(grep '^dialog ' <<<"$out")
+  grep -qx 'exit 0' <<<"$out" || { echo "the program did not end through Exit"; exit 1; }
+  if [ "$mode" = picker ]; then
+    # Twenty rows of white names on the picture, inside the dialog's frame.
+    "$check" "$shot" count $((dl + 3)) $((dt + 3)) $((dr - 3)) $((db - 3)) ffffff 2000
+  else
+    # The caption's white title, the grey face and the black texts of the page.
+    "$check" "$shot" count "$dl" "$dt" "$dr" $((dt + 22)) ffffff 40
+    "$check" "$shot" pixel $((dr - 8)) $((db - 8)) c0c0c0
+    "$check" "$shot" count "$dl" $((dt + 22)) "$dr" "$db" 000000 800
+  fi
+  echo "screenshot kept at $shot"
+  exit 0
+fi
+
+if [ "$mode" = opening ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  run_demo "$folder/$(basename "$program")" opening "$shot"
+  grep -qx 'exit 0' <<<"$out" || { echo "the program did not end through Exit"; exit 1; }
+  # The 640 x 400 opening in the middle of the 1024 x 768 screen: white texts on the banner's red.
+  "$check" "$shot" count 192 184 832 584 ffffff 1500
+  "$check" "$shot" count 192 320 832 380 ffffff 800
   echo "screenshot kept at $shot"
   exit 0
 fi
