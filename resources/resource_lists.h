@@ -7,16 +7,18 @@
 #include "join.h"
 #include "win/resource_tables.h"
 
-// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs. (None yet.)
+// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/notices.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
 
 // String tables.
 #include "shell_strings.h"
+#include "game_dialog_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kNoticeDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kWindowStrings);
+inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kGameDialogStrings, kWindowStrings);

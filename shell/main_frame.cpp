@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/bitmap_helpers.h"
+#include "graphics/icons.h"
 #include "graphics/map_render.h"
 #include "graphics/palette.h"
 #include "model/driver_flags.h"

@@ -3,12 +3,8 @@
 #include "shell/shell_host.h"
 
 void ShellGameHost::OpenEventAnimeDialog(int, const SiteRecord&, u16) {}
-int ShellGameHost::OpenSurrenderDialog(u16, u16) { return 0; }
 u16 ShellGameHost::SelArmsPack(u16) { return NO_INDEX; }
-void ShellGameHost::OpenFallDialog(u16, int) {}
-void ShellGameHost::ShowTransportComplete(u16, int) {}
 int ShellGameHost::OpenReplenishDialog(const ReplenishRequest&) { return 1; }
-void ShellGameHost::PliceDialog(u16) {}
 u16 ShellGameHost::SelWeapon(u16, u16, int) { return NO_INDEX; }
 int ShellGameHost::SelShootTarget(u16, u16) { return 1; }
 u16 ShellGameHost::PlaceOnDialog(u16) { return NO_INDEX; }

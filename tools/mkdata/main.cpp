@@ -11,6 +11,7 @@
 #include "art.h"
 #include "battle_data.h"
 #include "catalogue.h"
+#include "dialog_art.h"
 #include "scenario.h"
 #include "support/install_key.h"
 #include "win/registry.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
   std::string error;
   std::vector<int> categoryOfIcon;
   if (argc == 4 && std::string(argv[1]) == "--resources") {
+    std::vector<art::Picture> pictures;
     if (!art::CategoriesOfIcons(argv[2], categoryOfIcon, error) ||
-        !art::WriteResourceSource(art::AllPictures(categoryOfIcon), argv[3], error)) {
+        (art::AddDialogPictures(pictures = art::AllPictures(categoryOfIcon)), false) ||
+        !art::WriteResourceSource(pictures, argv[3], error)) {
       std::fprintf(stderr, "mkdata: %s\n", error.c_str());
       return 1;
     }
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
+      (art::AddDialogPictures(pictures), false) ||
       !art::WritePictureFiles(pictures, argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());

@@ -1,0 +1,41 @@
+// The game dialogs' tests: a clean headless desktop on a virtual clock, the game tables of an
+// empty world with a recording host, and the calls that open a dialog with a person's answer
+// scripted inside it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fixtures/desktop.h"
+#include "fixtures/recording_host.h"
+#include "model/records.h"
+
+class DialogTest : public DesktopTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs show with answer run inside the next dialog's loop (with the dialog); opened tells whether
+  // a dialog came. The answer may leave the dialog open to let its timers end it.
+  void WithDialog(const std::function<void()>& show, const std::function<void(HWND)>& answer);
+  bool opened = false;
+  // Runs show and tells whether no dialog came (one that came is ended at once). Leaves a clean
+  // desktop.
+  bool ShowsNoDialog(const std::function<void()>& show);
+
+  // A control's text, enabled state and check state.
+  static std::string Text(HWND dialog, int id);
+  static bool Enabled(HWND dialog, int id);
+  static bool Checked(HWND dialog, int id);
+  // Clicks a control in its middle, as a person does.
+  static void ClickItem(HWND dialog, int id);
+  // The colour shown at a point of a window's client area.
+  static COLORREF PixelAt(HWND window, int x, int y);
+  // Milliseconds of the virtual clock since the test began.
+  DWORD Now() const;
+
+  RecordingHost host;
+
+ private:
+  DWORD start_ = 0;
+};
