@@ -8,6 +8,7 @@
 #include "win/resource_tables.h"
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/battle_dialogs.h"
 #include "dialogs/notices.h"
 
 // Menus and accelerator tables.
@@ -18,7 +19,7 @@
 #include "game_dialog_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kNoticeDialogs);
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBattleDialogs, kNoticeDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kGameDialogStrings, kWindowStrings);

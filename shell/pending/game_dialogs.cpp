@@ -8,5 +8,3 @@ int ShellGameHost::OpenReplenishDialog(const ReplenishRequest&) { return 1; }
 u16 ShellGameHost::SelWeapon(u16, u16, int) { return NO_INDEX; }
 int ShellGameHost::SelShootTarget(u16, u16) { return 1; }
 u16 ShellGameHost::PlaceOnDialog(u16) { return NO_INDEX; }
-int ShellGameHost::OpenTempBattleDialog(const BattleForecastRecord&) { return 1; }
-void ShellGameHost::OpenBattleResultDialog(const BattleForecastRecord&) {}

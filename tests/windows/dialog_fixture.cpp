@@ -1,22 +1,45 @@
 #include "dialog_fixture.h"
 
+#include <cstring>
+
 #include "fixtures/world.h"
+#include "graphics/dib.h"
+#include "graphics/palette.h"
 #include "model/game_outcome.h"
 #include "model/tables.h"
+#include "shell/main_frame.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 
 void DialogTest::SetUp() {
-  DesktopTest::SetUp();
-  ASSERT_EQ(AllocGameMemory(), 1);
+  ShellTest::SetUp();
   ResetGameOutcome();
   ClearWorld();
   start_ = GetTickCount();
 }
 
 void DialogTest::TearDown() {
-  FreeGameMemory();
-  DesktopTest::TearDown();
+  if (GetMainFrame()) {
+    DestroyFrameWithoutSaving();
+    MSG m;
+    while (PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  ShellTest::TearDown();
+}
+
+HWND DialogTest::MakeFrame() {
+  WNDCLASS existing;
+  if (!GetClassInfo(nullptr, kMainClassName, &existing)) RegisterMainClass(nullptr);
+  WriteSettings({"[RN for Windows]", "MainPoint=0,0,1", "RnWinSize=800,600"});
+  HWND frame = CreateMainWindow(nullptr);
+  EXPECT_NE(frame, nullptr);
+  // The game's colours, as the program folder's terrain sheet gives them.
+  PackedDibPtr sheet(LoadDibFile(TVWIN_GAME_DIR "/ter32.bmp"));
+  EXPECT_NE(sheet, nullptr);
+  if (sheet) std::memcpy(GetMasterPalette(), DibColours(sheet.get()), 256 * sizeof(RGBQUAD));
+  platform::RunUntilIdle();
+  return frame;
 }
 
 void DialogTest::WithDialog(const std::function<void()>& show, const std::function<void(HWND)>& answer) {

@@ -1,19 +1,21 @@
-// The game dialogs' tests: a clean headless desktop on a virtual clock, the game tables of an
-// empty world with a recording host, and the calls that open a dialog with a person's answer
-// scripted inside it.
+// The game dialogs' tests: the shell's test set-up (a clean headless desktop on a virtual clock,
+// the game tables, a recording host, a program folder), an empty world, the main frame when a test
+// asks for it, and the calls that open a dialog with a person's answer scripted inside it.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "fixtures/desktop.h"
-#include "fixtures/recording_host.h"
+#include "../shell/shell_fixture.h"
 #include "model/records.h"
 
-class DialogTest : public DesktopTest {
+class DialogTest : public ShellTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The program's main frame, shown and active; destroyed without saving when the test ends.
+  HWND MakeFrame();
 
   // Runs show with answer run inside the next dialog's loop (with the dialog); opened tells whether
   // a dialog came. The answer may leave the dialog open to let its timers end it.
@@ -33,8 +35,6 @@ class DialogTest : public DesktopTest {
   static COLORREF PixelAt(HWND window, int x, int y);
   // Milliseconds of the virtual clock since the test began.
   DWORD Now() const;
-
-  RecordingHost host;
 
  private:
   DWORD start_ = 0;

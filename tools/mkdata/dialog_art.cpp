@@ -62,7 +62,30 @@ Canvas DrawSurrenderPicture() {
   return c;
 }
 
+Canvas DrawLossMarker(bool result) {
+  Canvas c(16, 16);
+  Pen pen{c, 0, 0, 16};
+  if (result) {
+    // A burst: a star of fire with a hot centre.
+    std::vector<double> star;
+    for (int i = 0; i < 16; ++i) {
+      const double angle = i * 3.14159265 / 8, r = (i % 2) ? 7.0 : 15.0;
+      star.insert(star.end(), {16 + r * std::cos(angle), 16 + r * std::sin(angle)});
+    }
+    pen.Polygon(star, Shade(FIRE, 3));
+    pen.Ellipse(16, 16, 6, 6, OwnerShade(2, 3));
+  } else {
+    // A red cross over the machine.
+    pen.Line(4, 4, 28, 28, 6, OwnerShade(2, 3));
+    pen.Line(28, 4, 4, 28, 6, OwnerShade(2, 3));
+  }
+  pen.Outline(kInk);
+  return c;
+}
+
 void AddDialogPictures(std::vector<Picture>& pictures) {
+  pictures.push_back({"BATTEN", true, DrawLossMarker(false)});
+  pictures.push_back({"BATTEN1", true, DrawLossMarker(true)});
   pictures.push_back({"#8806", true, DrawIncomePicture()});
   pictures.push_back({"#8795", true, DrawSurrenderPicture()});
 }

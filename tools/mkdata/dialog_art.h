@@ -14,5 +14,7 @@ void AddDialogPictures(std::vector<Picture>& pictures);
 
 Canvas DrawIncomePicture();
 Canvas DrawSurrenderPicture();
+// The 16 x 16 loss markers of the forecast (a red cross) and of the result (a burst), key 0 around.
+Canvas DrawLossMarker(bool result);
 
 }  // namespace art
