@@ -1,0 +1,114 @@
+// dialog_shots <program folder> <forecast.bmp> <result.bmp>: the game dialogs on the backend that
+// TVWIN_BACKEND names, over a small world made in code with the program folder's unit types, each
+// saved as a screenshot of the dialog once it has painted (the result when every loss is marked).
+// For each it prints "dialog <shot> <l> <t> <r> <b>" (the dialog's rectangle on the desktop) and
+// "saved <shot>".
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "graphics/sheets.h"
+#include "model/attack.h"
+#include "model/tables.h"
+#include "model/unit_types.h"
+#include "shell/main_frame.h"
+#include "shell/shell_host.h"
+#include "support/program_folder.h"
+#include "win/automation.h"
+#include "win/backend.h"
+#include "win/dialog.h"
+#include "win/registry.h"
+#include "windows/battle_dialogs.h"
+
+namespace {
+
+constexpr u16 kHelicopters = 20;  // 攻撃ヘリコプター
+constexpr u16 kTanks = 60;        // 主力戦車
+constexpr u16 kAttacker = 0;      // nation 1 (blue)
+constexpr u16 kDefender = 200;    // nation 2 (red)
+
+bool g_ok = true;
+
+void Name(char* field, std::size_t size, const char* text) {
+  std::memset(field, 0, size);
+  std::memcpy(field, text, std::min(size, std::strlen(text)));
+}
+
+void MakeParty(u16 index, u16 weapon, const char* name, u16 strength, u16 x, u16 y) {
+  PartyRecord& p = GetPartyTable()[index];
+  Name(p.name, sizeof p.name, name);
+  p.weapon = weapon;
+  p.strength = strength;
+  p.x = x;
+  p.y = y;
+  p.readiness = MAX_READINESS;
+}
+
+void MakeWorld() {
+  for (int i = 0; i < PARTY_COUNT; ++i) GetPartyTable()[i].weapon = NO_INDEX;
+  for (unsigned n = 1; n <= NATION_COUNT; ++n) GetNationTable()[n - 1].controller = NATION_CTRL_NONE;
+  NationRecord& blue = GetNationTable()[0];
+  Name(blue.name, sizeof blue.name, "ブルー共和国");
+  blue.controller = NATION_CTRL_HUMAN;
+  blue.funds = 48000;
+  NationRecord& red = GetNationTable()[1];
+  Name(red.name, sizeof red.name, "レッド連邦");
+  red.controller = NATION_CTRL_COMPUTER;
+  GetGameState()->nation = 1;
+  GetGameState()->turn = 3;
+  MakeParty(kAttacker, kHelicopters, "第１攻撃ヘリ中隊", 10, 10, 10);
+  MakeParty(kDefender, kTanks, "第７機甲大隊", 8, 11, 10);
+}
+
+// Opens a dialog through show and saves it once answer has run inside it, then ends it.
+void Shoot(const char* shot, const std::function<void()>& show, const std::function<void(HWND)>& answer) {
+  bool saved = false;
+  platform::AnswerNextDialog([&](HWND dialog) {
+    UpdateWindow(dialog);
+    platform::RunUntilIdle();
+    if (answer) answer(dialog);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    std::printf("dialog %s %ld %ld %ld %ld\n", shot, static_cast<long>(r.left), static_cast<long>(r.top),
+                static_cast<long>(r.right), static_cast<long>(r.bottom));
+    saved = platform::SaveWindowScreenshot(dialog, shot);
+    if (saved) std::printf("saved %s\n", shot);
+    EndDialog(dialog, 1);
+  });
+  show();
+  g_ok = g_ok && saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: dialog_shots <program folder> <forecast.bmp> <result.bmp>\n");
+    return 2;
+  }
+  if (!platform::StartBackend("dialog_shots")) return 1;
+  std::string folder = argv[1];
+  if (folder.back() != '/') folder += '/';
+  SetProgramFolder(folder.c_str());
+  platform::SetRegistryStorePath(folder + platform::kRegistryStoreName);
+  if (!AllocGameMemory() || !LoadWeaponParams() || !LoadMapGraphics()) return 1;
+  SetGameHost(&GetShellHost());
+  MakeWorld();
+  if (!RegisterMainClass(nullptr) || !CreateMainWindow(nullptr)) return 1;
+  platform::RunUntilIdle();
+
+  BattleForecastRecord battle{};
+  battle.attacker = kAttacker;
+  battle.defender = kDefender;
+  battle.attackerResult = {142, 38, 3, 151, 4, 0, 10, 10, 1, 0, 1, 1};
+  battle.defenderResult = {64, 97, 2, 58, 1, 0, 11, 10, 1, 0, 1, 1};
+  Shoot(argv[2], [&] { GetShellHost().OpenTempBattleDialog(battle); }, nullptr);
+  Shoot(argv[3], [&] { GetShellHost().OpenBattleResultDialog(battle); }, [](HWND) { platform::RunFor(1550); });
+
+  DestroyFrameWithoutSaving();
+  FreeMapGraphics();
+  FreeGameMemory();
+  platform::StopBackend();
+  return g_ok ? 0 : 1;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The game dialogs on the sdl backend under an Xvfb of their own, in a program folder of their own
+# (links to the build's data set): screenshots of the battle forecast and the battle result, kept
+# for a person to look at, checked for their grey ground, white machine boxes and black text.
+#   dialog_shots_test.sh <dialog_shots> <screenshot_check> <game folder> <forecast.bmp> <result.bmp>
+set -euo pipefail
+source "$(dirname "$0")/../tools/in_xvfb.sh"
+shots=$1
+check=$2
+game=$3
+forecast=$4
+result=$5
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+for f in "$game"/*; do
+  case $(basename "$f") in tvwin | tvlobby | registry.txt | tvwin.ini) ;; *) ln -s "$f" "$folder/" ;; esac
+done
+printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
+  >"$folder/registry.txt"
+rm -f "$forecast" "$result"
+out=$("$shots" "$folder" "$forecast" "$result")
+echo "$out"
+for shot in "$forecast" "$result"; do
+  grep -qx "saved $shot" <<<"$out" || { echo "no screenshot $shot"; exit 1; }
+  read -r _ _ l t r b < <(grep "^dialog $shot " <<<"$out")
+  w=$((r - l))
+  h=$((b - t))
+  # The grey ground, the two white machine boxes, and black text across the top half.
+  "$check" "$shot" count 0 0 "$w" "$h" c0c0c0 20000
+  "$check" "$shot" count 40 140 240 200 ffffff 3000
+  "$check" "$shot" count 280 140 470 200 ffffff 3000
+  "$check" "$shot" count 0 0 "$w" 150 000000 1500
+  echo "screenshot kept at $shot"
+done
