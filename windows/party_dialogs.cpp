@@ -1,7 +1,6 @@
 // Stand-ins of the dialogs that are built next, so that their callers can be written now.
 #include "windows/arms_dialogs.h"
 #include "windows/party_dialogs.h"
-#include "windows/production_dialog.h"
 
 namespace {
 int g_detailsOpen = 0;
@@ -16,5 +15,3 @@ u16 SelArmsPack(u16) { return NO_INDEX; }
 int OpenArmsInfo(int, u16) { return 1; }
 u16 SelWeapon(u16, u16, int) { return NO_INDEX; }
 int SelShootTarget() { return 1; }
-int SelProductionDialog(HWND) { return 1; }
-int IsProductionDialogOpen() { return 0; }

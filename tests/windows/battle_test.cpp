@@ -44,6 +44,7 @@ class BattleTest : public DialogTest {
 
   // Which machines of a side's box show a loss marker, a machine or nothing (white).
   static std::string Machines(HWND dialog, int boxX) {
+    platform::RunUntilIdle();
     std::string out;
     for (int k = 0; k < FULL_STRENGTH; ++k) {
       const POINT p = BattleMachinePosition(boxX, BATTLE_MACHINE_BOXES_Y, k);

@@ -76,10 +76,26 @@ void DialogTest::ClickItem(HWND dialog, int id) {
 }
 
 COLORREF DialogTest::PixelAt(HWND window, int x, int y) {
-  platform::RunUntilIdle();
   POINT p{x, y};
   ClientToScreen(window, &p);
   return platform::DesktopPixel(p.x, p.y);
 }
 
 DWORD DialogTest::Now() const { return GetTickCount() - start_; }
+
+void DialogTest::ClickRow(HWND dialog, int list, int row, bool twice) {
+  HWND control = GetDlgItem(dialog, list);
+  RECT r{};
+  SendMessage(control, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+  platform::Click(control, r.left + 30, (r.top + r.bottom) / 2);
+  if (twice) platform::Click(control, r.left + 30, (r.top + r.bottom) / 2);
+}
+
+int DialogTest::CountColour(HWND window, RECT r, COLORREF colour) {
+  platform::RunUntilIdle();
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) n += PixelAt(window, x, y) == colour;
+  }
+  return n;
+}

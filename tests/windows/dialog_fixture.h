@@ -31,8 +31,12 @@ class DialogTest : public ShellTest {
   static bool Checked(HWND dialog, int id);
   // Clicks a control in its middle, as a person does.
   static void ClickItem(HWND dialog, int id);
-  // The colour shown at a point of a window's client area.
+  // Clicks a row of a list box (twice: a double click).
+  static void ClickRow(HWND dialog, int list, int row, bool twice = false);
+  // The colour shown at a point of a window's client area (run the messages first), and how many
+  // pixels of a rectangle of it show a colour (the messages run first).
   static COLORREF PixelAt(HWND window, int x, int y);
+  static int CountColour(HWND window, RECT r, COLORREF colour);
   // Milliseconds of the virtual clock since the test began.
   DWORD Now() const;
 

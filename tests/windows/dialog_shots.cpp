@@ -1,4 +1,4 @@
-// dialog_shots <program folder> <forecast.bmp> <result.bmp>: the game dialogs on the backend that
+// dialog_shots <program folder> <forecast.bmp> <result.bmp> <production.bmp>: the game dialogs on the backend that
 // TVWIN_BACKEND names, over a small world made in code with the program folder's unit types, each
 // saved as a screenshot of the dialog once it has painted (the result when every loss is marked).
 // For each it prints "dialog <shot> <l> <t> <r> <b>" (the dialog's rectangle on the desktop) and
@@ -17,9 +17,12 @@
 #include "support/program_folder.h"
 #include "win/automation.h"
 #include "win/backend.h"
+#include "win/controls.h"
 #include "win/dialog.h"
 #include "win/registry.h"
+#include "model/selection.h"
 #include "windows/battle_dialogs.h"
+#include "windows/production_dialog.h"
 
 namespace {
 
@@ -59,6 +62,25 @@ void MakeWorld() {
   GetGameState()->turn = 3;
   MakeParty(kAttacker, kHelicopters, "第１攻撃ヘリ中隊", 10, 10, 10);
   MakeParty(kDefender, kTanks, "第７機甲大隊", 8, 11, 10);
+  // A capital of the blue nation with two parties waiting in it.
+  for (int i = 0; i < SITE_COUNT; ++i) GetSiteTable()[i].type = NO_INDEX;
+  SiteRecord& capital = GetSiteTable()[0];
+  const SiteTypeRecord* row = GetSiteTypeRow(SITETYPE_CAPITAL);
+  capital.type = SITETYPE_CAPITAL;
+  capital.owner = 1;
+  capital.x = capital.y = 12;
+  capital.capacity = 6;
+  capital.kinds = row->kinds;
+  capital.durability = row->durability;
+  for (u16& stock : capital.stock) stock = NO_INDEX;
+  MakeParty(1, kTanks, "第２機甲中隊", 10, 12, 12);
+  MakeParty(2, 67, "第３歩兵中隊", 10, 12, 12);
+  capital.stock[0] = 1;
+  capital.stock[1] = 2;
+  for (int i = 0; i < MAP_CELLS; ++i) GetMapCells()[i] = MapCell{TERRAIN_PLAIN, NO_NATION, NO_INDEX, NO_INDEX, 0, {}};
+  GetMapCell(12, 12)->site = 0;
+  GetMapCell(12, 12)->owner = 1;
+  GetMapCell(12, 12)->terrain = SITETYPE_CAPITAL;
 }
 
 // Opens a dialog through show and saves it once answer has run inside it, then ends it.
@@ -83,8 +105,8 @@ void Shoot(const char* shot, const std::function<void()>& show, const std::funct
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: dialog_shots <program folder> <forecast.bmp> <result.bmp>\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: dialog_shots <program folder> <forecast.bmp> <result.bmp> <production.bmp>\n");
     return 2;
   }
   if (!platform::StartBackend("dialog_shots")) return 1;
@@ -105,6 +127,22 @@ int main(int argc, char** argv) {
   battle.defenderResult = {64, 97, 2, 58, 1, 0, 11, 10, 1, 0, 1, 1};
   Shoot(argv[2], [&] { GetShellHost().OpenTempBattleDialog(battle); }, nullptr);
   Shoot(argv[3], [&] { GetShellHost().OpenBattleResultDialog(battle); }, [](HWND) { platform::RunFor(1550); });
+
+  // The production phase: the capital chosen, two orders placed, the third row chosen.
+  SetGameOpen(GAME_OPEN_WORD);
+  GetGameState()->phase = PHASE_END;
+  SelectCell(12, 12, 0);
+  Shoot(argv[4], [&] { SelProductionDialog(GetMainFrame()); },
+        [](HWND d) {
+          for (int row : {0, 3}) {
+            SendDlgItemMessage(d, ID_PRODUCTION_WEAPONS, LB_SETCURSEL, row, 0);
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(ID_PRODUCTION_WEAPONS, LBN_SELCHANGE), 0);
+            SendMessage(d, WM_COMMAND, ID_PRODUCTION_ADD, 0);
+          }
+          SendDlgItemMessage(d, ID_PRODUCTION_WEAPONS, LB_SETCURSEL, 2, 0);
+          SendMessage(d, WM_COMMAND, MAKEWPARAM(ID_PRODUCTION_WEAPONS, LBN_SELCHANGE), 0);
+          platform::RunUntilIdle();
+        });
 
   DestroyFrameWithoutSaving();
   FreeMapGraphics();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The game dialogs on the sdl backend under an Xvfb of their own, in a program folder of their own
-# (links to the build's data set): screenshots of the battle forecast and the battle result, kept
-# for a person to look at, checked for their grey ground, white machine boxes and black text.
+# (links to the build's data set): screenshots of the battle forecast, the battle result and the
+# production dialog, kept for a person to look at; the battle dialogs are checked for their grey
+# ground, white machine boxes and black text, the production dialog for its white lists with black
+# rows and the selected row's light blue.
 #   dialog_shots_test.sh <dialog_shots> <screenshot_check> <game folder> <forecast.bmp> <result.bmp>
+#                        <production.bmp>
 set -euo pipefail
 source "$(dirname "$0")/../tools/in_xvfb.sh"
 shots=$1
@@ -10,6 +13,7 @@ check=$2
 game=$3
 forecast=$4
 result=$5
+production=$6
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 for f in "$game"/*; do
@@ -17,8 +21,8 @@ for f in "$game"/*; do
 done
 printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
   >"$folder/registry.txt"
-rm -f "$forecast" "$result"
-out=$("$shots" "$folder" "$forecast" "$result")
+rm -f "$forecast" "$result" "$production"
+out=$("$shots" "$folder" "$forecast" "$result" "$production")
 echo "$out"
 for shot in "$forecast" "$result"; do
   grep -qx "saved $shot" <<<"$out" || { echo "no screenshot $shot"; exit 1; }
@@ -32,3 +36,9 @@ for shot in "$forecast" "$result"; do
   "$check" "$shot" count 0 0 "$w" 150 000000 1500
   echo "screenshot kept at $shot"
 done
+grep -qx "saved $production" <<<"$out" || { echo "no screenshot $production"; exit 1; }
+read -r _ _ l t r b < <(grep "^dialog $production " <<<"$out")
+"$check" "$production" count 0 0 $((r - l)) $((b - t)) ffffff 20000
+"$check" "$production" count 0 0 $((r - l)) $((b - t)) 96e0ff 2000
+"$check" "$production" count 0 60 $((r - l)) $((b - t)) 000000 2000
+echo "screenshot kept at $production"
