@@ -11,6 +11,7 @@
 #include "dialogs/battle_dialogs.h"
 #include "dialogs/notices.h"
 #include "dialogs/production_dialog.h"
+#include "dialogs/replenish_dialog.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -20,7 +21,8 @@
 #include "game_dialog_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBattleDialogs, kNoticeDialogs, kProductionDialogs);
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBattleDialogs, kNoticeDialogs, kProductionDialogs,
+                                                                           kReplenishDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kGameDialogStrings, kWindowStrings);

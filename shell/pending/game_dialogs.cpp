@@ -4,7 +4,6 @@
 
 void ShellGameHost::OpenEventAnimeDialog(int, const SiteRecord&, u16) {}
 u16 ShellGameHost::SelArmsPack(u16) { return NO_INDEX; }
-int ShellGameHost::OpenReplenishDialog(const ReplenishRequest&) { return 1; }
 u16 ShellGameHost::SelWeapon(u16, u16, int) { return NO_INDEX; }
 int ShellGameHost::SelShootTarget(u16, u16) { return 1; }
 u16 ShellGameHost::PlaceOnDialog(u16) { return NO_INDEX; }
