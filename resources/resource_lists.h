@@ -12,6 +12,7 @@
 #include "dialogs/notices.h"
 #include "dialogs/production_dialog.h"
 #include "dialogs/replenish_dialog.h"
+#include "dialogs/site_event_dialog.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -22,7 +23,7 @@
 #include "window_strings.h"
 
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBattleDialogs, kNoticeDialogs, kProductionDialogs,
-                                                                           kReplenishDialogs);
+                                                                           kReplenishDialogs, kSiteEventDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kGameDialogStrings, kWindowStrings);

@@ -2,7 +2,6 @@
 // host does: nobody to choose, so nothing is chosen, and what needs no choice goes on.
 #include "shell/shell_host.h"
 
-void ShellGameHost::OpenEventAnimeDialog(int, const SiteRecord&, u16) {}
 u16 ShellGameHost::SelArmsPack(u16) { return NO_INDEX; }
 u16 ShellGameHost::SelWeapon(u16, u16, int) { return NO_INDEX; }
 int ShellGameHost::SelShootTarget(u16, u16) { return 1; }

@@ -87,6 +87,8 @@ void AddDialogPictures(std::vector<Picture>& pictures) {
   pictures.push_back({"BATTEN", true, DrawLossMarker(false)});
   pictures.push_back({"BATTEN1", true, DrawLossMarker(true)});
   pictures.push_back({"#8806", true, DrawIncomePicture()});
+  pictures.push_back({"event.bmp", false, DrawEventSheet()});
+  pictures.push_back({"build.bmp", false, DrawBuildingSheet()});
   pictures.push_back({"#8795", true, DrawSurrenderPicture()});
 }
 

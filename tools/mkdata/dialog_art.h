@@ -17,4 +17,10 @@ Canvas DrawSurrenderPicture();
 // The 16 x 16 loss markers of the forecast (a red cross) and of the result (a burst), key 0 around.
 Canvas DrawLossMarker(bool result);
 
+// The site event animation's sheets: the frame with its label strips and bar segment, and one
+// picture a site type (row type - 27, type - 26 from the missile base on, 10 the bridge) with the
+// ruin at row 16, key 255 around them.
+Canvas DrawEventSheet();
+Canvas DrawBuildingSheet();
+
 }  // namespace art
