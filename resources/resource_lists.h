@@ -8,6 +8,7 @@
 #include "win/resource_tables.h"
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/arms_dialogs.h"
 #include "dialogs/battle_dialogs.h"
 #include "dialogs/notices.h"
 #include "dialogs/production_dialog.h"
@@ -22,7 +23,7 @@
 #include "game_dialog_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kBattleDialogs, kNoticeDialogs, kProductionDialogs,
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kArmsDialogs, kBattleDialogs, kNoticeDialogs, kProductionDialogs,
                                                                            kReplenishDialogs, kSiteEventDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);

@@ -1,5 +1,4 @@
 // Stand-ins of the dialogs that are built next, so that their callers can be written now.
-#include "windows/arms_dialogs.h"
 #include "windows/party_dialogs.h"
 
 namespace {
@@ -11,7 +10,3 @@ int PartyNameConvDialog(HWND, u16) { return 0; }
 int OpenPartyDetailsDialog(HWND, u16) { return 1; }
 void SetPartyDetailsOpen(int flag) { g_detailsOpen = flag ? 1 : 0; }
 int IsPartyDetailsOpen() { return g_detailsOpen; }
-u16 SelArmsPack(u16) { return NO_INDEX; }
-int OpenArmsInfo(int, u16) { return 1; }
-u16 SelWeapon(u16, u16, int) { return NO_INDEX; }
-int SelShootTarget() { return 1; }

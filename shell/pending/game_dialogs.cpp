@@ -2,7 +2,4 @@
 // host does: nobody to choose, so nothing is chosen, and what needs no choice goes on.
 #include "shell/shell_host.h"
 
-u16 ShellGameHost::SelArmsPack(u16) { return NO_INDEX; }
-u16 ShellGameHost::SelWeapon(u16, u16, int) { return NO_INDEX; }
-int ShellGameHost::SelShootTarget(u16, u16) { return 1; }
 u16 ShellGameHost::PlaceOnDialog(u16) { return NO_INDEX; }
