@@ -11,6 +11,7 @@
 #include "dialogs/arms_dialogs.h"
 #include "dialogs/battle_dialogs.h"
 #include "dialogs/notices.h"
+#include "dialogs/party_dialogs.h"
 #include "dialogs/production_dialog.h"
 #include "dialogs/replenish_dialog.h"
 #include "dialogs/site_event_dialog.h"
@@ -23,7 +24,7 @@
 #include "game_dialog_strings.h"
 #include "window_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kArmsDialogs, kBattleDialogs, kNoticeDialogs, kProductionDialogs,
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kArmsDialogs, kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs,
                                                                            kReplenishDialogs, kSiteEventDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);

@@ -1,14 +1,15 @@
-// dialog_shots <program folder> <forecast.bmp> <result.bmp> <production.bmp>: the game dialogs on the backend that
+// dialog_shots <program folder> <forecast.bmp> <result.bmp> <production.bmp> [<folder>]: the game dialogs on the backend that
 // TVWIN_BACKEND names, over a small world made in code with the program folder's unit types, each
 // saved as a screenshot of the dialog once it has painted (the result when every loss is marked).
 // For each it prints "dialog <shot> <l> <t> <r> <b>" (the dialog's rectangle on the desktop) and
-// "saved <shot>".
+// "saved <shot>". Given a folder, the other dialogs are saved there too, each named after itself.
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "graphics/sheets.h"
+#include "model/action_state.h"
 #include "model/attack.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -22,7 +23,12 @@
 #include "win/registry.h"
 #include "model/selection.h"
 #include "windows/battle_dialogs.h"
+#include "windows/arms_dialogs.h"
+#include "windows/notices.h"
+#include "windows/party_dialogs.h"
 #include "windows/production_dialog.h"
+#include "windows/replenish_dialog.h"
+#include "windows/site_event_dialog.h"
 
 namespace {
 
@@ -72,7 +78,7 @@ void MakeWorld() {
   capital.capacity = 6;
   capital.kinds = row->kinds;
   capital.durability = row->durability;
-  for (u16& stock : capital.stock) stock = NO_INDEX;
+  for (int i = 0; i < SITE_STOCK_COUNT; ++i) capital.stock[i] = NO_INDEX;
   MakeParty(1, kTanks, "第２機甲中隊", 10, 12, 12);
   MakeParty(2, 67, "第３歩兵中隊", 10, 12, 12);
   capital.stock[0] = 1;
@@ -143,6 +149,43 @@ int main(int argc, char** argv) {
           SendMessage(d, WM_COMMAND, MAKEWPARAM(ID_PRODUCTION_WEAPONS, LBN_SELCHANGE), 0);
           platform::RunUntilIdle();
         });
+
+  if (argc > 5) {
+    const std::string others = std::string(argv[5]) + "/";
+    ResetActionState(1);
+    ActionState& a = *GetActionState();
+    a.selectedParty = 1;
+    a.destX = a.destY = 12;
+    a.startX = a.startY = 12;
+    GetPartyTable()[1].ammo[0] = 12;
+    GetPartyTable()[1].ammo[1] = 30;
+    GetPartyTable()[1].cargoCount = 0;
+    GetPartyTable()[kAttacker].x = 12;
+    GetPartyTable()[kAttacker].y = 13;
+    Shoot((others + "weapon_choice.bmp").c_str(), [] { SelWeapon(1, kAttacker, 0); }, nullptr);
+    Shoot((others + "arms_pack.bmp").c_str(), [] { SelArmsPack(1); }, nullptr);
+    Shoot((others + "fire_target.bmp").c_str(), [] { SelShootTarget(); }, nullptr);
+    Shoot((others + "party_details.bmp").c_str(), [] { OpenPartyDetailsDialog(GetMainFrame(), 1); }, nullptr);
+    Shoot((others + "rename.bmp").c_str(), [] { PartyNameConvDialog(GetMainFrame(), 1); }, nullptr);
+    // The infantry boards: a troop helicopter on the hex, the tanks stowed in the capital.
+    MakeParty(3, 21, "第５ヘリ輸送隊", 10, 12, 12);
+    GetMapCell(12, 12)->party = 3;
+    *GetSavedCell(0) = *GetMapCell(12, 12);
+    a.selectedParty = 2;
+    Shoot((others + "carrier_choice.bmp").c_str(), [] { PlaceOnDialog(GetMainFrame()); }, nullptr);
+    const ReplenishRequest request{1, 42100, 6, 4, 4800};
+    GetPartyTable()[1].strength = 6;
+    Shoot((others + "replenish.bmp").c_str(), [&] { OpenReplenishDialog(GetMainFrame(), request); }, nullptr);
+    SiteRecord capital = GetSiteTable()[0];
+    capital.capturePoints = 60;
+    Shoot((others + "site_event.bmp").c_str(), [&] { OpenEventAnimeDialog(GetMainFrame(), SITE_EVENT_CAPTURE, capital, 10); },
+          [](HWND) { platform::RunFor(900); });
+    Shoot((others + "income.bmp").c_str(), [] { PliceDialog(GetMainFrame(), 1); }, nullptr);
+    Shoot((others + "crash.bmp").c_str(), [] { OpenFallDialog(GetMainFrame(), kAttacker, 0); }, nullptr);
+    Shoot((others + "transport.bmp").c_str(), [] { ShowTransportComplete(GetMainFrame(), 1, 0); }, nullptr);
+    Shoot((others + "surrender.bmp").c_str(), [] { OpenSurrenderDialog(GetMainFrame(), 1, 2); }, nullptr);
+    Shoot((others + "surrender_order.bmp").c_str(), [] { OpenSurrenderNotice(GetMainFrame(), 2); }, nullptr);
+  }
 
   DestroyFrameWithoutSaving();
   FreeMapGraphics();

@@ -4,8 +4,10 @@
 # production dialog, kept for a person to look at; the battle dialogs are checked for their grey
 # ground, white machine boxes and black text, the production dialog for its white lists with black
 # rows and the selected row's light blue.
+# The other dialogs are kept in a folder of their own for a person to look at, each checked to be
+# there.
 #   dialog_shots_test.sh <dialog_shots> <screenshot_check> <game folder> <forecast.bmp> <result.bmp>
-#                        <production.bmp>
+#                        <production.bmp> <folder>
 set -euo pipefail
 source "$(dirname "$0")/../tools/in_xvfb.sh"
 shots=$1
@@ -14,6 +16,7 @@ game=$3
 forecast=$4
 result=$5
 production=$6
+others=$7
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 for f in "$game"/*; do
@@ -21,8 +24,9 @@ for f in "$game"/*; do
 done
 printf '[HKEY_LOCAL_MACHINE\\Software\\tvwin project\\tvwin\\1.00.000\\INFO]\n"DSTPATH"="%s"\n' "$folder" \
   >"$folder/registry.txt"
-rm -f "$forecast" "$result" "$production"
-out=$("$shots" "$folder" "$forecast" "$result" "$production")
+rm -rf "$forecast" "$result" "$production" "$others"
+mkdir -p "$others"
+out=$("$shots" "$folder" "$forecast" "$result" "$production" "$others")
 echo "$out"
 for shot in "$forecast" "$result"; do
   grep -qx "saved $shot" <<<"$out" || { echo "no screenshot $shot"; exit 1; }
@@ -42,3 +46,8 @@ read -r _ _ l t r b < <(grep "^dialog $production " <<<"$out")
 "$check" "$production" count 0 0 $((r - l)) $((b - t)) 96e0ff 2000
 "$check" "$production" count 0 60 $((r - l)) $((b - t)) 000000 2000
 echo "screenshot kept at $production"
+for name in weapon_choice arms_pack fire_target party_details rename carrier_choice replenish site_event income crash \
+  transport surrender surrender_order; do
+  grep -qx "saved $others/$name.bmp" <<<"$out" || { echo "no screenshot $name"; exit 1; }
+done
+echo "the other dialogs kept in $others"

@@ -83,7 +83,39 @@ Canvas DrawLossMarker(bool result) {
   return c;
 }
 
+Canvas DrawDetailsSheet() {
+  Canvas c(640, 500);
+  const std::uint8_t ground = Shade(SEA, 0), panel = Shade(SEA, 1), edge = Shade(STEEL, 3), rule = Shade(SEA, 2);
+  c.Fill(0, 0, c.width, c.height, ground);
+  auto box = [&](int l, int t, int r, int b) {
+    c.Fill(l, t, r - l, b - t, panel);
+    c.Fill(l, t, r - l, 1, edge);
+    c.Fill(l, b - 1, r - l, 1, edge);
+    c.Fill(l, t, 1, b - t, edge);
+    c.Fill(r - 1, t, 1, b - t, edge);
+  };
+  // The picture's frame with a sky behind it, the party's panel, the unit type's panel with the
+  // cargo column, the slots and packs, the defence row.
+  box(6, 6, 330, 170);
+  for (int y = 8; y < 168; ++y) c.Fill(8, y, 320, 1, Shade(LAKE, 4 - (y - 8) / 54));
+  box(334, 6, 634, 112);
+  box(6, 174, 634, 340);
+  box(430, 178, 630, 336);
+  box(6, 342, 634, 456);
+  box(6, 468, 336, 496);
+  // The grid of the slot table and the figures' cells.
+  for (int s = 0; s <= 5; ++s) c.Fill(8, 361 + 18 * s, 466, 1, rule);
+  for (int x : {110, 142, 174, 206, 238, 270, 302, 328, 354, 382, 410, 438, 466}) c.Fill(x, 344, 1, 110, rule);
+  for (int k = 0; k <= 5; ++k) {
+    c.Fill(70 + 32 * k, 228, 1, 18, rule);
+    c.Fill(262 + 32 * k, 228, 1, 18, rule);
+  }
+  c.Fill(70, 246, 352, 1, rule);
+  return c;
+}
+
 void AddDialogPictures(std::vector<Picture>& pictures) {
+  pictures.push_back({"#8809", true, DrawDetailsSheet()});
   pictures.push_back({"BATTEN", true, DrawLossMarker(false)});
   pictures.push_back({"BATTEN1", true, DrawLossMarker(true)});
   pictures.push_back({"#8806", true, DrawIncomePicture()});

@@ -14,6 +14,8 @@ void AddDialogPictures(std::vector<Picture>& pictures);
 
 Canvas DrawIncomePicture();
 Canvas DrawSurrenderPicture();
+// The party details sheet (640 x 500): its panels and grids, the program writing the labels.
+Canvas DrawDetailsSheet();
 // The 16 x 16 loss markers of the forecast (a red cross) and of the result (a burst), key 0 around.
 Canvas DrawLossMarker(bool result);
 
