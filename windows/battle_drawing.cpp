@@ -142,16 +142,6 @@ int BattlePictures::Create(HWND window, const char* markerName) {
   return 1;
 }
 
-void BattlePictures::Paint(HWND, HDC dc) const {
-  if (!image || !image->GetDIBHandle()) return;
-  SelectGamePalette(dc);
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, image->GetDIBHandle());
-  BitBlt(dc, 0, 0, image->GetDIBWidth(), image->GetDIBHeight(), memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-}
-
 void DrawBattleBar(HWND window, DibImage* image, RECT r, const char* text, int panel, int centred) {
   if (panel) {
     FrameRectOnImage(window, image, r.left, r.top, r.right, r.bottom, kEdgeGrey);

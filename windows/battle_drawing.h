@@ -26,8 +26,6 @@ struct BattlePictures {
   // The image of the window's client area in the game's colours, filled grey, and the marker
   // picture of that name; 0 when the image could not be made.
   int Create(HWND window, const char* markerName);
-  // Copies the image 1:1 onto the window.
-  void Paint(HWND window, HDC dc) const;
 };
 
 // A label in a rectangle, centred or from the left, in a 12-pixel font; with the panel flag the

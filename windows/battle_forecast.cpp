@@ -38,13 +38,7 @@ INT_PTR TempBattleDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       if (LOWORD(wParam) == ID_DIALOG_CANCEL || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
       return TRUE;
     case WM_ERASEBKGND: SetWindowLongPtr(dialog, DWLP_MSGRESULT, 1); return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      d->pictures.Paint(dialog, dc);
-      EndPaint(dialog, &ps);
-      return TRUE;
-    }
+    case WM_PAINT: PaintDialogImage(dialog, d->pictures.image.get()); return TRUE;
     case WM_DESTROY:
       KillTimer(dialog, TIMER_TEMP_BATTLE);
       if (d) d->pictures = {};

@@ -62,13 +62,7 @@ INT_PTR BattleResultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       if (LOWORD(wParam) == ID_DIALOG_CANCEL) EndDialog(dialog, 0);
       return TRUE;
     case WM_ERASEBKGND: SetWindowLongPtr(dialog, DWLP_MSGRESULT, 1); return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      d->pictures.Paint(dialog, dc);
-      EndPaint(dialog, &ps);
-      return TRUE;
-    }
+    case WM_PAINT: PaintDialogImage(dialog, d->pictures.image.get()); return TRUE;
     case WM_DESTROY:
       KillTimer(dialog, TIMER_BATTLE_RESULT);
       if (d) d->pictures = {};

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "graphics/bitmap_helpers.h"
+#include "graphics/dib.h"
 #include "graphics/icons.h"
 #include "graphics/palette.h"
 #include "shell/main_frame.h"
@@ -44,4 +46,26 @@ void DrawUnitBadge(HDC dc, int x, int y, u16 weapon, u16 nation) {
   SelectGamePalette(dc);
   DrawHexHighlight(dc, x, y);
   DrawWeaponIcon(dc, x, y, weapon, nation);
+}
+
+void PaintDialogImage(HWND dialog, const DibImage* image) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(dialog, &ps);
+  if (image && image->GetDIBHandle()) {
+    SelectGamePalette(dc);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, image->GetDIBHandle());
+    BitBlt(dc, 0, 0, image->GetDIBWidth(), image->GetDIBHeight(), memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  EndPaint(dialog, &ps);
+}
+
+void PaintDialogBitmap(HWND dialog, HBITMAP bitmap, int x, int y) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(dialog, &ps);
+  SelectGamePalette(dc);
+  if (bitmap) BlitBitmap(dc, bitmap, nullptr, x, y, SRCCOPY);
+  EndPaint(dialog, &ps);
 }

@@ -40,6 +40,13 @@ void SizeClientAndCentre(HWND window, int width, int height);
 // Sets the text of a dialog item from a format.
 void SetItemTextF(HWND dialog, int id, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// WM_PAINT of a dialog drawn from an off-screen image: the image copied 1:1 to the client's
+// origin. And of one that shows a bitmap at (x, y). Both in the game palette; nothing to draw
+// without the picture.
+class DibImage;
+void PaintDialogImage(HWND dialog, const DibImage* image);
+void PaintDialogBitmap(HWND dialog, HBITMAP bitmap, int x, int y);
+
 // The hexagon highlight and the 32 x 32 icon of a unit type in its nation's colours at (x, y), in
 // the game palette.
 void DrawUnitBadge(HDC dc, int x, int y, u16 weapon, u16 nation);

@@ -1,6 +1,5 @@
 // The income notice: its picture beside the war funds and the income of the nation's cities.
 #include "graphics/bitmap_helpers.h"
-#include "graphics/palette.h"
 #include "model/nations.h"
 #include "model/tables.h"
 #include "model/turn_start.h"
@@ -33,18 +32,13 @@ INT_PTR PliceDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       CentreOnScreen(dialog);
       return TRUE;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      SelectGamePalette(dc);
-      BlitBitmap(dc, d->picture, nullptr, 10, 0, SRCCOPY);
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      PaintDialogBitmap(dialog, d->picture, 10, 0);
       if (!d->timerStarted) {
         d->timerStarted = true;
         SetTimer(dialog, NOTICE_TIMER, INCOME_NOTICE_MS, nullptr);
       }
       return TRUE;
-    }
     case WM_TIMER:
       if (wParam == NOTICE_TIMER) EndDialog(dialog, 1);
       return TRUE;

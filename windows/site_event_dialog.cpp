@@ -8,7 +8,6 @@
 
 #include "graphics/blit.h"
 #include "graphics/dib.h"
-#include "graphics/palette.h"
 #include "model/unit_types.h"
 #include "shell/main_frame.h"
 #include "shell/shell_host.h"
@@ -107,21 +106,10 @@ INT_PTR EventAnimeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       SetTimer(dialog, TIMER_SITE_EVENT, SITE_EVENT_TICK_MS, nullptr);
       return TRUE;
     case WM_ERASEBKGND: SetWindowLongPtr(dialog, DWLP_MSGRESULT, 1); return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      if (e->shown && e->shown->GetDIBHandle()) {
-        SelectGamePalette(dc);
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, e->shown->GetDIBHandle());
-        BitBlt(dc, 0, 0, SITE_EVENT_WIDTH, SITE_EVENT_HEIGHT, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-      }
-      EndPaint(dialog, &ps);
+    case WM_PAINT:
+      PaintDialogImage(dialog, e->shown.get());
       if (e->counter == 0) e->counter = 1;
       return TRUE;
-    }
     case WM_TIMER:
       if (wParam != TIMER_SITE_EVENT || e->counter == 0) return TRUE;
       if (e->counter <= FRAMES) {

@@ -1,7 +1,6 @@
 // The surrender question of a captured capital's owner to its conqueror, and the unconditional
 // surrender order: the flag picture beside the nations' names and the template's fixed lines.
 #include "graphics/bitmap_helpers.h"
-#include "graphics/palette.h"
 #include "shell/main_frame.h"
 #include "shell/shell_host.h"
 #include "windows/dialog_support.h"
@@ -35,14 +34,7 @@ INT_PTR SurrenderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       }
       CentreOnScreen(dialog);
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      SelectGamePalette(dc);
-      BlitBitmap(dc, d->picture, nullptr, 20, 10, SRCCOPY);
-      EndPaint(dialog, &ps);
-      return TRUE;
-    }
+    case WM_PAINT: PaintDialogBitmap(dialog, d->picture, 20, 10); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case ID_DIALOG_OK: EndDialog(dialog, 1); return TRUE;

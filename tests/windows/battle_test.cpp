@@ -25,10 +25,7 @@ class BattleTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0);
-    SetNation(2, NATION_CTRL_COMPUTER, 0);
-    std::strcpy(GetNationTable()[0].name, "青国");
-    std::strcpy(GetNationTable()[1].name, "赤国");
+    TwoNations();
     std::strcpy(DefineType(1, DOMAIN_GROUND, MOVETYPE_TRACKED).name, "戦車");
     GetWeaponTable()[1].category = 20;
     std::strcpy(PlaceParty(kAttacker, 1, 3, 3).name, "第一戦車隊");

@@ -28,6 +28,14 @@ void DialogTest::TearDown() {
   ShellTest::TearDown();
 }
 
+void DialogTest::TwoNations() {
+  SetNation(1, NATION_CTRL_HUMAN, 0);
+  SetNation(2, NATION_CTRL_COMPUTER, 0);
+  std::strcpy(GetNationTable()[0].name, "青国");
+  std::strcpy(GetNationTable()[1].name, "赤国");
+  GetGameState()->nation = 1;
+}
+
 HWND DialogTest::MakeFrame() {
   WNDCLASS existing;
   if (!GetClassInfo(nullptr, kMainClassName, &existing)) RegisterMainClass(nullptr);

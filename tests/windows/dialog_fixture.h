@@ -14,6 +14,8 @@ class DialogTest : public ShellTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Nation 1 (青国) played by the person here, nation 2 (赤国) by the computer, nation 1 current.
+  void TwoNations();
   // The program's main frame, shown and active; destroyed without saving when the test ends.
   HWND MakeFrame();
 

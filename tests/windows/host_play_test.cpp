@@ -23,9 +23,7 @@ class HostPlayTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0);
-    SetNation(2, NATION_CTRL_COMPUTER, 0);
-    GetGameState()->nation = 1;
+    TwoNations();
     GetGameState()->phase = PHASE_ACTION;
     WeaponRecord& tank = DefineType(kTank, DOMAIN_GROUND, MOVETYPE_TRACKED);
     ArmType(kTank, 0, 1, 1, 60);

@@ -17,10 +17,7 @@ class NoticesTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0);
-    SetNation(2, NATION_CTRL_COMPUTER, 0);
-    std::strcpy(GetNationTable()[0].name, "青国");
-    std::strcpy(GetNationTable()[1].name, "赤国");
+    TwoNations();
     GetNationTable()[0].funds = 12345;
     PlaceSite(0, SITETYPE_CAPITAL, 1, 3, 3);
     PlaceSite(1, SITETYPE_SMALL_CITY, 1, 5, 3);

@@ -24,9 +24,7 @@ class ProductionTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    SetNation(1, NATION_CTRL_HUMAN, 0);
-    SetNation(2, NATION_CTRL_COMPUTER, 0);
-    GetGameState()->nation = 1;
+    TwoNations();
     GetGameState()->phase = PHASE_END;
     GetNationTable()[0].funds = 10000;
     Type(1, DOMAIN_GROUND, "戦車", 100);
