@@ -9,10 +9,17 @@
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
 #include "dialogs/about_box.h"
+#include "dialogs/arms_dialogs.h"
+#include "dialogs/battle_dialogs.h"
+#include "dialogs/notices.h"
 #include "dialogs/opening.h"
+#include "dialogs/party_dialogs.h"
+#include "dialogs/production_dialog.h"
+#include "dialogs/replenish_dialog.h"
 #include "dialogs/save_question.h"
 #include "dialogs/scenario_picker.h"
 #include "dialogs/settings_dialog.h"
+#include "dialogs/site_event_dialog.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -20,10 +27,13 @@
 // String tables.
 #include "settings_strings.h"
 #include "shell_strings.h"
+#include "game_dialog_strings.h"
+#include "window_strings.h"
 
-inline constexpr auto kProgramDialogs =
-    JoinTables<platform::DialogResource>(kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs,
-                                         kScenarioPickerDialogs, kSettingsDialogs);
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
+    kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
+    kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings);
+inline constexpr auto kProgramStrings =
+    JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kWindowStrings);

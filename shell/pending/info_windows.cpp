@@ -6,6 +6,7 @@
 int OpenBriefingDialog(HWND, int) { return 1; }
 void ShowActingWindow() {}
 int SetActingProgress(i16) { return 1; }
+int OpenWeaponDetailsDialog(HWND, u16) { return 0; }
 
 int RegisterPartyWindowClasses() { return 1; }
 int RegisterProgressWindowClass() { return 1; }

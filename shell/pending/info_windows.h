@@ -12,6 +12,8 @@ int OpenBriefingDialog(HWND frame, int mode);
 void ShowActingWindow();
 // Progress 0..100 to the acting window; -1 closes it. Answers 1.
 int SetActingProgress(i16 percentage);
+// The weapon details sheet of a unit type (the production dialog's Info); its result.
+int OpenWeaponDetailsDialog(HWND parent, u16 weapon);
 
 // Window classes of the information windows, registered at start-up; 0 ends the start.
 int RegisterPartyWindowClasses();

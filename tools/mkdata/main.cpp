@@ -13,6 +13,7 @@
 #include "art_opening.h"
 #include "battle_data.h"
 #include "catalogue.h"
+#include "dialog_art.h"
 #include "scenario.h"
 #include "sounds.h"
 #include "support/install_key.h"
@@ -23,8 +24,10 @@ int main(int argc, char** argv) {
   std::string error;
   std::vector<int> categoryOfIcon;
   if (argc == 4 && std::string(argv[1]) == "--resources") {
+    std::vector<art::Picture> pictures;
     if (!art::CategoriesOfIcons(argv[2], categoryOfIcon, error) ||
-        !art::WriteResourceSource(art::AllPictures(categoryOfIcon), argv[3], error)) {
+        (art::AddDialogPictures(pictures = art::AllPictures(categoryOfIcon)), false) ||
+        !art::WriteResourceSource(pictures, argv[3], error)) {
       std::fprintf(stderr, "mkdata: %s\n", error.c_str());
       return 1;
     }
@@ -46,8 +49,8 @@ int main(int argc, char** argv) {
   if (!WriteParameterFiles(argv[1], argv[2], error) || !WriteScenarioFiles(argv[1], argv[2], error) ||
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
-      !art::AddStartPictures(argv[1], pictures, error) || !art::WritePictureFiles(pictures, argv[2], error) ||
-      !art::WriteLogoMovie(argv[2], error) ||
+      !art::AddStartPictures(argv[1], pictures, error) || (art::AddDialogPictures(pictures), false) ||
+      !art::WritePictureFiles(pictures, argv[2], error) || !art::WriteLogoMovie(argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error) || !sounds::WriteSoundFiles(argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());
     return 1;
