@@ -22,6 +22,7 @@
 #include "shell/main_frame.h"
 #include "shell/main_loop.h"
 #include "shell/shell_host.h"
+#include "fixtures/dialog_answers.h"
 #include "shell_fixture.h"
 #include "win/automation.h"
 
@@ -86,6 +87,7 @@ class FrameBattle : public ShellTest {
     switches[OPT_SOUND_EFFECT] = 1;
     person_.Click(10, 10);
     ASSERT_EQ(person_.Press(CMDBTN_ATTACK), 1);
+    QueueGameDialogAnswers(1);  // the forecast: go on
     person_.Click(11, 10);
   }
   static void Place(u16 party, u16 x, u16 y) {
