@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,7 @@ struct CheckOptions {
 struct NationTally {
   u32 produced = 0;
   u32 lost = 0;
+  u32 sites = 0;  // owned at the end
   u32 funds = 0;
   i16 result = RESULT_NONE;
 };
@@ -227,7 +229,9 @@ std::vector<std::pair<u16, std::set<Cell>>> NationMovers(u16 nation) {
     if (!(w.production & PRODUCTION_COMPUTER) || !(w.countries & countryBit) || !wanted.count(w.category)) continue;
     for (int i = 0; i < SITE_COUNT; ++i) {
       const SiteRecord& s = GetSiteTable()[i];
-      if (IsProducer(s.type) && s.owner == nation && AcceptsDomain(s.kinds, w.domain)) starts[t].insert(CellOf(s.x, s.y));
+      if (IsProducer(s.type) && s.owner == nation && AcceptsDomain(s.kinds, w.domain)) {
+        starts[t].insert(CellOf(s.x, s.y));
+      }
     }
   }
   std::vector<std::pair<u16, std::set<Cell>>> movers;
@@ -328,7 +332,8 @@ GameTally PlayGame(const std::string& path, u16 row, u32 seed, const CheckOption
     const NationRecord* user = GetNationRecord(GetUserNation());
     t.outcome = GetGameOutcome();
     t.decided = t.outcome == GAME_OUTCOME_VICTORY || (user && user->fallTurn != 0);
-    t.turn = g.turn;
+    // The runner stops a shortened game as turn N + 1 begins.
+    t.turn = o.turns ? std::min<u16>(g.turn, static_cast<u16>(o.turns)) : g.turn;
     t.changes = host.changes;
     t.fromNation = host.fromNation;
     const i16* codes = GetResultCodes();
@@ -336,8 +341,14 @@ GameTally PlayGame(const std::string& path, u16 row, u32 seed, const CheckOption
       NationTally& nt = t.nations[n - 1];
       nt.produced = g_player.produced[n - 1];
       nt.funds = GetNationRecord(n)->funds;
+      for (int i = 0; i < SITE_COUNT; ++i) {
+        const SiteRecord& site = GetSiteTable()[i];
+        nt.sites += site.type != NO_INDEX && site.owner == n;
+      }
       nt.result = codes[n - 1];
-      for (int turn = 0; turn < STATS_TURNS; ++turn) nt.lost += GetWarStatsTable()[(n - 1) * STATS_TURNS + turn].partiesLost;
+      for (int turn = 0; turn < STATS_TURNS; ++turn) {
+        nt.lost += GetWarStatsTable()[(n - 1) * STATS_TURNS + turn].partiesLost;
+      }
     }
   }
   SetGameHost(nullptr);
@@ -379,7 +390,8 @@ ScenarioVerdict CheckScenario(const std::string& id, const CheckOptions& o) {
   const bool loads = StartScenarioGame(path.c_str(), static_cast<u16>(isPath ? SCENARIO_COUNT : row));
   SetGameHost(nullptr);
   if (!loads) {
-    std::printf("%s: FAIL: the map does not load\n", id.c_str());
+    faults.push_back("the map does not load");
+    for (const std::string& f : faults) std::printf("%s: FAIL: %s\n", id.c_str(), f.c_str());
     v.passed = false;
     return v;
   }
@@ -399,7 +411,7 @@ ScenarioVerdict CheckScenario(const std::string& id, const CheckOptions& o) {
 
   u32 changes = 0;
   NationTally totals[NATION_COUNT];
-  std::printf("  seed  outcome  turn  sites (from a nation)  nation: produced/lost/funds/result\n");
+  std::printf("  seed  outcome  turn  sites (from a nation)  nation: produced/lost/sites/funds/result\n");
   for (u32 seed = 1; seed <= o.seeds && faults.empty(); ++seed) {
     const GameTally t = PlayGame(path, static_cast<u16>(isPath ? SCENARIO_COUNT : row), seed, o);
     if (t.status != 0) {
@@ -409,7 +421,7 @@ ScenarioVerdict CheckScenario(const std::string& id, const CheckOptions& o) {
     std::printf("  %4u  %-7s  %4u  %5u (%u)", seed, OutcomeWord(t), unsigned{t.turn}, t.changes, t.fromNation);
     for (u16 n : nations) {
       const NationTally& nt = t.nations[n - 1];
-      std::printf("  %u: %u/%u/%u/%s", unsigned{n}, nt.produced, nt.lost, nt.funds, ResultWord(nt.result));
+      std::printf("  %u: %u/%u/%u/%u/%s", unsigned{n}, nt.produced, nt.lost, nt.sites, nt.funds, ResultWord(nt.result));
       totals[n - 1].produced += nt.produced;
       totals[n - 1].lost += nt.lost;
     }
