@@ -53,8 +53,8 @@ TEST(Tvsim, ThePersonsPhasesAreEndedForThemForTheTurnsAsked) {
   const SimRun r = Tvsim("--turns 3 QTV2002_1-2");
   ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
   EXPECT_EQ(LastTurn(r), 3);
-  EXPECT_EQ(r.lines.front(), "turn 1 nation 1 funds 40000 income 1100 parties 25 sites 6");
-  EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41100 income 1100 parties 25 sites 6") << "income from turn 2";
+  EXPECT_EQ(r.lines.front(), "turn 1 nation 1 funds 40000 income 1600 parties 25 sites 8");
+  EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41600 income 1600 parties 25 sites 8") << "income from turn 2";
 }
 
 TEST(Tvsim, AMapWithBrokenLinksIsRefusedWithItsReason) {

@@ -4,11 +4,13 @@
 // ended at once (or every nation is the computer's with --all-computer).
 //
 //   tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] [--record FILE | --replay FILE] SCENARIO
+//   tvsim --check [--game FOLDER] [--seeds N] [--turns N] [--side N] [SCENARIO ...]
 //
 // SCENARIO is a scenario identifier (QTV2002_1-1) of FOLDER\map or a path to a map file. Prints a
 // line per nation and turn, then the outcome and a hash of the game tables. Exits 0 when the game
 // ran to the end of its turns, 1 when an invariant of the tables broke (or a replay went another way
 // than its record, replay.h), 2 when it could not start.
+// --check checks scenarios (every scenario of the picker without one named): check.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/unit_types.h"
+#include "check.h"
 #include "replay.h"
 #include "sim.h"
 #include "support/program_folder.h"
@@ -106,6 +109,9 @@ const char* OutcomeName(u8 outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--check") return RunCheck(argc, argv);
+  }
   Options o;
   if (const int bad = Parse(argc, argv, o)) return bad;
   platform::StartHeadlessBackend();
