@@ -117,11 +117,18 @@ TEST_F(GameStart, ANewGameOfEachScenarioOpensReadyWithItsNumberAndAsksForThePhas
 }
 
 TEST_F(GameStart, AScenarioWithoutItsMapFailsWithTheGamesMessageAndKeepsTheRunningGame) {
+  // The program folder's map folder without QTV2002_1-4's map.
+  std::filesystem::remove(folder_.File("map"));
+  std::filesystem::create_directory(folder_.File("map"));
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TVWIN_GAME_DIR) + "/map")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "QTV2002_1-4.wfm") std::filesystem::create_symlink(entry.path(), folder_.File("map/" + name));
+  }
   ASSERT_EQ(StartScenario(1), 1);
   const std::string running = GetLoadPath();
   const u16 nation = GetGameState()->nation;
   platform::AnswerNextDialog([](HWND d) { SendMessage(d, WM_COMMAND, 20004, 0); });
-  platform::AnswerNextDialog(PickRow(3));  // QTV2002_1-4: no map in the data set
+  platform::AnswerNextDialog(PickRow(3));  // QTV2002_1-4, whose map is missing
   const Box box = NextBox([&] { EXPECT_EQ(NewOrOpenGameCommand(frame_, 2001, 0), 0); });
   EXPECT_EQ(box.text, "ファイルを読み込めません。");
   EXPECT_EQ(IsGameOpen(), GAME_OPEN_WORD) << "the running game goes on";
