@@ -61,8 +61,20 @@ void MaskRow(u16* __restrict dst, const u16* __restrict colour, const u16* __res
   for (int j = 0; j < n; ++j) dst[j] = static_cast<u16>((dst[j] & mask[j]) + colour[j]);
 }
 
-void MaskRowReversed(u16* __restrict dst, const u16* __restrict colour, const u16* __restrict mask, int n) {
-  for (int j = 0; j < n; ++j) dst[j] = static_cast<u16>((dst[j] & mask[n - 1 - j]) + colour[n - 1 - j]);
+// Where a row of n pixels from source column x starts, read forwards: in the picture, or for a
+// row read from its last pixel back, in the mirrored picture.
+struct SourceRow {
+  const u16* colour;
+  const u16* mask;
+};
+SourceRow RowOf(const FightSprite& sprite, int y, int x, int n, bool reversed) {
+  const std::size_t w = static_cast<std::size_t>(sprite.width);
+  if (reversed) {
+    const std::size_t at = static_cast<std::size_t>(y) * w + (w - static_cast<std::size_t>(x) - static_cast<std::size_t>(n));
+    return {sprite.MirroredColour() + at, sprite.MirroredMask() + at};
+  }
+  const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
+  return {sprite.Colour() + at, sprite.Mask() + at};
 }
 
 // The channel-safe masks of a colour's k/16: the bits of k pick halves, quarters, eighths and
@@ -76,18 +88,20 @@ Weights WeightsOf(int k) {
           static_cast<u16>(k & 2 ? 0x6318 : 0), static_cast<u16>(k & 1 ? 0x4210 : 0)};
 }
 
-inline unsigned Scaled(unsigned c, const Weights& w) {
-  return ((c & w.half) >> 1) + ((c & w.quarter) >> 2) + ((c & w.eighth) >> 3) + ((c & w.sixteenth) >> 4);
+// Kept in 16 bits throughout, so that a vector register holds eight pixels.
+inline u16 Scaled(u16 c, const Weights& w) {
+  return static_cast<u16>(static_cast<u16>((c & w.half) >> 1) + static_cast<u16>((c & w.quarter) >> 2) +
+                          static_cast<u16>((c & w.eighth) >> 3) + static_cast<u16>((c & w.sixteenth) >> 4));
 }
 
 template <bool kReversed>
-void BlendRow(u16* __restrict dst, const u16* __restrict colour, const u16* __restrict mask, int n, Weights own,
+inline void BlendRow(u16* __restrict dst, const u16* __restrict colour, const u16* __restrict mask, int n, Weights own,
               Weights rest) {
   for (int j = 0; j < n; ++j) {
     const int i = kReversed ? n - 1 - j : j;
-    const unsigned d = dst[j], m = mask[i];
-    const unsigned mixed = Scaled(colour[i], own) + Scaled(d, rest);
-    dst[j] = static_cast<u16>((d & m) | (mixed & ~m));
+    const u16 d = dst[j], m = mask[i];
+    const u16 mixed = static_cast<u16>(Scaled(colour[i], own) + Scaled(d, rest));
+    dst[j] = static_cast<u16>((d & m) | (mixed & static_cast<u16>(~m)));
   }
 }
 
@@ -113,7 +127,7 @@ FightCanvas FightCanvasOf(int side) {
 
 u16 ScaleFightColour(u16 colour, int level) {
   if (level >= 16) return colour;
-  return static_cast<u16>(Scaled(colour, WeightsOf(std::max(level, 0))));
+  return Scaled(colour, WeightsOf(std::max(level, 0)));
 }
 
 void BlendSpriteRow(u16* dst, const u16* colour, const u16* mask, int n, int level, bool reversed) {
@@ -136,16 +150,11 @@ void PutMaskedSprite(const FightCanvas& canvas, const FightSprite* sprite, int x
   }
   const int n = s.Columns();
   const int column = PictureColumn(canvas, s, x);
-  const std::size_t source = static_cast<std::size_t>(SourceColumn(s, w, sx, keep));
+  const int source = SourceColumn(s, w, sx, keep);
   const bool reversed = keep == canvas.mirrored;
   for (int r = s.r0; r < s.r1; ++r) {
-    u16* dst = PlayRow(canvas, y + r) + column;
-    const std::size_t at = static_cast<std::size_t>(sy + r) * sprite->width + source;
-    if (reversed) {
-      MaskRowReversed(dst, sprite->Colour() + at, sprite->Mask() + at, n);
-    } else {
-      MaskRow(dst, sprite->Colour() + at, sprite->Mask() + at, n);
-    }
+    const SourceRow from = RowOf(*sprite, sy + r, source, n, reversed);
+    MaskRow(PlayRow(canvas, y + r) + column, from.colour, from.mask, n);
   }
 }
 
@@ -162,11 +171,11 @@ void PutBlendedSprite(const FightCanvas& canvas, const FightSprite* sprite, int 
   }
   const int n = s.Columns();
   const int column = PictureColumn(canvas, s, x);
-  const std::size_t source = static_cast<std::size_t>(SourceColumn(s, w, sx, true));
+  const int source = SourceColumn(s, w, sx, true);
+  const Weights own = WeightsOf(level), rest = WeightsOf(16 - level);
   for (int r = s.r0; r < s.r1; ++r) {
-    const std::size_t at = static_cast<std::size_t>(sy + r) * sprite->width + source;
-    BlendSpriteRow(PlayRow(canvas, y + r) + column, sprite->Colour() + at, sprite->Mask() + at, n, level,
-                   canvas.mirrored);
+    const SourceRow from = RowOf(*sprite, sy + r, source, n, canvas.mirrored);
+    BlendRow<false>(PlayRow(canvas, y + r) + column, from.colour, from.mask, n, own, rest);
   }
 }
 
@@ -224,9 +233,17 @@ void DrawFightBackground(int frame, int side, bool scroll, bool second) {
   if (side < 0 || side > 1) return;
   const RealFightSide& s = st.sides[side];
   const int slot = second ? s.secondBackgroundSlot : s.backgroundSlot;
-  if (slot < 0 || slot >= FIGHT_BACKGROUND_SLOTS) return;
-  const FightPicture& background = st.backgrounds[slot].picture;
-  if (background.Empty() || background.width <= 0) return;
+  const FightPicture* picture = slot >= 0 && slot < FIGHT_BACKGROUND_SLOTS ? &st.backgrounds[slot].picture : nullptr;
+  const FightPicture& out = st.offscreen[side];
+  // Where no background covers it, the play area shows the frame picture's middle.
+  const bool covers = picture && !picture->Empty() && picture->height >= FIGHT_PLAY_HEIGHT &&
+                      (scroll || picture->width >= FIGHT_PLAY_WIDTH);
+  if (!covers) {
+    CopyFightPictureRect(st.framePictures[side], out, FIGHT_PLAY_X, FIGHT_PLAY_Y, FIGHT_PLAY_X + FIGHT_PLAY_WIDTH,
+                         FIGHT_PLAY_Y + FIGHT_PLAY_HEIGHT);
+  }
+  if (!picture || picture->Empty() || picture->width <= 0) return;
+  const FightPicture& background = *picture;
   int start = -1;
   if (scroll) {
     // The scenery passes 20 pixels a frame and wraps at the picture's own width.

@@ -411,6 +411,15 @@ void DrawKind31Scene(int frame, int side, int phase) {
   }
 }
 
+bool HasFightRenderer(int kind) {
+  switch (kind) {
+    case 0: case 1: case 5: case 6: case 7: case 10: case 11: case 12: case 13: case 14: case 20: case 21: case 22:
+    case 30: case 31: case 32:
+      return true;
+    default: return false;
+  }
+}
+
 void DrawFightScene(int frame, int side, int phase) {
   if (side < 0 || side > 1) return;
   switch (FightState().sides[side].unitKind) {

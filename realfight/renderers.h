@@ -7,6 +7,8 @@
 
 // The renderer of the side's unit kind; kinds without one draw nothing more than the frame.
 void DrawFightScene(int frame, int side, int phase);
+// 1 for the kinds with a renderer: each draws the whole play area, background first.
+bool HasFightRenderer(int kind);
 
 // The renderers by unit kind.
 void DrawKind0Scene(int frame, int side, int phase);   // kinds 0 and 6: a flying formation

@@ -23,6 +23,7 @@ FightSprite Coded(int w, int h) {
       s.pixels[static_cast<std::size_t>(w * h + y * w + x)] = hole ? FIGHT_MASK_CLEAR : 0;
     }
   }
+  s.Mirror();
   return s;
 }
 
@@ -201,14 +202,24 @@ TEST_F(FightBackgroundScroll, TheSceneryMovesLeftOnTheAttackersSideAndRightOnThe
       EXPECT_EQ(Shown(1, col), (c.defenderStart + col) % 700) << c.frame << " " << col;
     }
   }
-  // Still: the top-left 480 x 280, on both sides alike; nothing without a background.
+  // Still: the top-left 480 x 280, on both sides alike.
   DrawFightBackground(30, 0, false, false);
   EXPECT_EQ(Shown(0, 0), 0);
   EXPECT_EQ(Shown(0, 479, 279), 479);
+  // Without a background that covers it the play area shows the frame picture's middle.
+  MemoryPicture frame;
+  std::fill(frame.pixels.begin(), frame.pixels.end(), u16{0x0421});
+  FightState().framePictures[1] = frame.picture;
   FightState().sides[1].secondBackgroundSlot = -1;
-  out_[1].pixels.assign(out_[1].pixels.size(), 0);
   DrawFightBackground(30, 1, true, true);
-  EXPECT_EQ(Shown(1, 0), -1);
+  EXPECT_EQ(Shown(1, 0), 0x0421 - 1);
+  EXPECT_EQ(Shown(1, 479, 279), 0x0421 - 1);
+  MemoryPicture narrow{100, 100};
+  FightState().backgrounds[0].picture = narrow.picture;
+  DrawFightBackground(30, 1, false, false);
+  EXPECT_EQ(Shown(1, 0), -1);  // the narrow picture's own pixel
+  EXPECT_EQ(Shown(1, 100, 100), 0x0421 - 1);
+  FightState().framePictures[1] = FightPicture();
 }
 
 }  // namespace
