@@ -7,7 +7,8 @@
 #include "join.h"
 #include "win/resource_tables.h"
 
-// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs. (None yet.)
+// Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
+#include "dialogs/realfight.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -15,7 +16,7 @@
 // String tables.
 #include "shell_strings.h"
 
-inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
+inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(kRealFightDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings);

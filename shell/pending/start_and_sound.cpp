@@ -36,4 +36,6 @@ void ShellGameHost::PlayJingle(int) {}
 void ShellGameHost::StartMoveSound(u16) {}
 void ShellGameHost::StopMoveSound() {}
 void ShellGameHost::PlayExplosionSound() {}
+void ShellGameHost::PlayFireSound(int) {}
+void ShellGameHost::PlayBombSound() {}
 int ShellGameHost::IsAppActive() { return ::IsAppActive(); }

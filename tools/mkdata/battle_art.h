@@ -77,5 +77,8 @@ std::vector<NamedFile> WeaponAndEffectPictures();
 // The backgrounds bg00.dat to bg49.dat, the frame pictures fr0.dat to fr8.dat and category.dat
 // (a column for each category up to lastCategory, a row for each frame picture).
 std::vector<NamedFile> BattleScenePictures(int lastCategory);
+// The dialog battle display's backgrounds of 320 x 176 ("back%02d%1d%s.bmp", variant 0), for the
+// program folder: the terrain kinds, the skies and under water, the attacker's and the defender's.
+std::vector<NamedFile> ClassicBackgrounds();
 
 }  // namespace battle_art

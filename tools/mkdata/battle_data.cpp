@@ -96,6 +96,20 @@ int BuildingPattern(const WeaponSlot& s) {
   }
 }
 
+bool WriteFiles(const std::filesystem::path& folder, const std::vector<battle_art::NamedFile>& files, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const battle_art::NamedFile& f : files) {
+    std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    if (!out) {
+      error = "cannot write " + (folder / f.name).string();
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int FightKindOfCategory(int category) {
@@ -157,16 +171,7 @@ bool WriteBattleData(const std::string& dataDir, const std::string& outDir, std:
        {battle_art::WeaponAndEffectPictures(), battle_art::BattleScenePictures(lastCategory), BattleSounds()}) {
     for (battle_art::NamedFile& f : more) files.push_back(std::move(f));
   }
-  const std::filesystem::path folder = std::filesystem::path(outDir) / "rf";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  for (const battle_art::NamedFile& f : files) {
-    std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    if (!out) {
-      error = "cannot write " + (folder / f.name).string();
-      return false;
-    }
-  }
-  return true;
+  // The dialog battle display's backgrounds lie in the program folder itself.
+  return WriteFiles(std::filesystem::path(outDir) / "rf", files, error) &&
+         WriteFiles(outDir, battle_art::ClassicBackgrounds(), error);
 }
