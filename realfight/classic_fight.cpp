@@ -38,6 +38,8 @@ constexpr UINT_PTR kAnimationTimer = 8502;
 // Between the explosion's frames.
 constexpr UINT kFrameDelays[kExplosionFrames - 1] = {16, 16, 16, 32, 32, 128};
 constexpr UINT kMarkDelay = 100;
+// The data folder of the backgrounds, which the settings never set.
+constexpr int kBackPictureFolder = 2;
 
 // The states of the scene: drawn, firing, exploding, done.
 enum : int { STATE_DRAW = 0, STATE_WAIT = 1, STATE_FIRE = 2, STATE_EXPLODE = 3, STATE_DONE = 10 };
@@ -413,7 +415,7 @@ void GetBattleBackName(const PartyRecord& party, int side, char* out) {
 }
 
 std::string MakeBackPicturePath(const char* name) {
-  std::string folder = GetSettings() ? GetSettings()->folders[2] : "";
+  std::string folder = GetSettings() ? GetSettings()->folders[kBackPictureFolder] : "";
   if (folder.empty()) {
     folder = GetProgramFolder();
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
