@@ -15,6 +15,7 @@
 #include "dialogs/opening.h"
 #include "dialogs/party_dialogs.h"
 #include "dialogs/production_dialog.h"
+#include "dialogs/realfight.h"
 #include "dialogs/replenish_dialog.h"
 #include "dialogs/save_question.h"
 #include "dialogs/scenario_picker.h"
@@ -32,7 +33,8 @@
 
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
     kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
-    kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs);
+    kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs,
+    kRealFightDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =

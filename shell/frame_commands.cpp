@@ -14,7 +14,7 @@
 #include "shell/main_frame.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/realfight.h"
+#include "realfight/fight_test_dialog.h"
 #include "shell/save_game.h"
 #include "shell/settings_dialog.h"
 #include "shell/window_table.h"
@@ -97,7 +97,7 @@ LRESULT OnFrameCommand(HWND frame, int id, LPARAM lParam) {
     case 40009: OpenHomePage(frame); return 0;
     case 40012:
     case 40018: ToggleAutoPlay(); return 0;
-    case 40013: OpenRealFightTestDialog(frame); return 0;
+    case 40013: OpenRealFightTest(frame); return 0;
     case 40015: Flip(OPT_BUILD_LABEL); return 0;
     case 40016: Flip(OPT_WIN_LABEL); return 0;
     case 40017: OpenBriefingDialog(frame, 2); return 0;

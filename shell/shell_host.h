@@ -46,6 +46,8 @@ class ShellGameHost : public GameHost {
   void StartMoveSound(u16 party) override;
   void StopMoveSound() override;
   void PlayExplosionSound() override;
+  void PlayFireSound(int number) override;
+  void PlayBombSound() override;
   int IsAppActive() override;
 
   // The game dialogs and notices.

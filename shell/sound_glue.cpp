@@ -181,4 +181,6 @@ void ShellGameHost::StartMoveSound(u16 party) {
 
 void ShellGameHost::StopMoveSound() { ::StopMoveSound(); }
 void ShellGameHost::PlayExplosionSound() { PlayExplosion0(); }
+void ShellGameHost::PlayFireSound(int n) { ::PlayFireSound(n); }
+void ShellGameHost::PlayBombSound() { ::PlayBombSound(); }
 int ShellGameHost::IsAppActive() { return ::IsAppActive(); }
