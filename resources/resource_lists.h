@@ -13,9 +13,10 @@
 #include "shell_menus.h"
 
 // String tables.
+#include "map_window_strings.h"
 #include "shell_strings.h"
 
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>();
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
-inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings);
+inline constexpr auto kProgramStrings = JoinTables<platform::StringResource>(kShellStrings, kMapWindowStrings);

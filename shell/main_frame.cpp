@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/bitmap_helpers.h"
+#include "graphics/icons.h"
 #include "graphics/map_render.h"
 #include "graphics/palette.h"
 #include "model/driver_flags.h"
@@ -13,10 +14,9 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "shell/map_view.h"
 #include "shell/menu_state.h"
 #include "shell/pending/info_windows.h"
-#include "shell/pending/map_drawing.h"
-#include "shell/pending/map_windows.h"
 #include "shell/pending/network.h"
 #include "shell/pending/realfight.h"
 #include "shell/pending/start_and_sound.h"
@@ -90,6 +90,7 @@ void TearDownFrame(bool save) {
   f.font = nullptr;
   CloseGame();
   FreeCategoryIcons();
+  FreeCategoryIcons2();
   DeleteGamePalette();
   DeleteTempMapFile();
   DeleteTempMapImages();
@@ -118,6 +119,7 @@ LRESULT OnCreate(HWND frame, const CREATESTRUCT* create) {
   RunOpening(frame);
   CheckHexFrameMenu(frame);
   LoadCategoryIcons();
+  LoadCategoryIcons2();
   StartOfflineGame();
   InitRealFight(create ? create->hInstance : GetInstance(), frame);
   f.realFight = true;

@@ -15,6 +15,8 @@ int AfterNetworkEvent() { return 0; }
 void StartOfflineGame() { SetOfflineGame(1); ClearAutoPlay(); ClearAdvanceRequest(); }
 int TakeEndPhaseRequest() { return 0; }
 void SendMapRedraw() {}
+HWND OpenChatWindow(HWND) { return nullptr; }
+void CloseNetworkSession() {}
 
 void ShellGameHost::SendProduction(u16, u16, u16) {}
 void ShellGameHost::SyncEndOfAction() {}

@@ -30,5 +30,9 @@ void StartOfflineGame();
 // Network game: whether the end-phase command may run now (no peer busy, no request pending), and
 // its request cleared.
 int TakeEndPhaseRequest();
+// The chat window (a modeless dialog of the frame), null when it cannot be made.
+HWND OpenChatWindow(HWND frame);
+// The map view closes: a network game is left, the peers told.
+void CloseNetworkSession();
 // The host tells every machine to repaint the map at the end of the game.
 void SendMapRedraw();

@@ -26,6 +26,9 @@ void StopMusic() {}
 int SelectNationMusic() { return 1; }
 void ResumeMusic() {}
 void OnMusicNotify() {}
+void PlayButtonSound() {}
+void PlayExplosion1() {}
+void PlayExplosion2() {}
 void SetAppActive(int on) { g_active = on ? 1 : 0; }
 int IsAppActive() { return g_active; }
 

@@ -26,5 +26,9 @@ void StopMusic();
 int SelectNationMusic();
 void ResumeMusic();
 void OnMusicNotify();
+// The effects the map windows play: the tool window's button, the map's two explosions.
+void PlayButtonSound();
+void PlayExplosion1();
+void PlayExplosion2();
 void SetAppActive(int on);
 int IsAppActive();

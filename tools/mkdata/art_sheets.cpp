@@ -292,6 +292,7 @@ std::vector<Picture> AllPictures(const std::vector<int>& categoryOfIcon) {
   out.push_back({"category.BMP", true, DrawCategorySheet()});
   out.push_back({"HQTERA.BMP", true, DrawHqTiles()});
   out.push_back({"news.bmp", false, DrawNewsPage()});
+  AddWindowPictures(out);
   return out;
 }
 

@@ -1,0 +1,143 @@
+#include "map_windows_fixture.h"
+
+#include <filesystem>
+
+#include "backend/backend.h"
+#include "graphics/draw_host.h"
+#include "graphics/map_labels.h"
+#include "graphics/map_render.h"
+#include "graphics/sheets.h"
+#include "graphics/view_geometry.h"
+#include "model/game_start.h"
+#include "model/host.h"
+#include "model/message_pump.h"
+#include "model/messages.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
+#include "model/tables.h"
+#include "model/unit_types.h"
+#include "shell/child_classes.h"
+#include "shell/main_frame.h"
+#include "shell/main_loop.h"
+#include "shell/map_host.h"
+#include "shell/map_view.h"
+#include "shell/map_view_state.h"
+#include "shell/settings.h"
+#include "shell/shell_host.h"
+#include "shell/status_bar.h"
+#include "shell/window_table.h"
+#include "win/automation.h"
+#include "win/mdi.h"
+#include "win/resource.h"
+
+namespace fs = std::filesystem;
+
+void MapWindowsTest::SetUp() {
+  ShellTest::SetUp();
+  // The data set, without what the program writes.
+  for (const fs::directory_entry& e : fs::directory_iterator(TVWIN_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name == "tvwin" || name == "tvlobby" || name == "registry.txt" || name == "tvwin.ini" || name == "temp.bml" ||
+        name == "temp.bms" || name == "temp.wfm") {
+      continue;
+    }
+    fs::create_symlink(e.path(), fs::path(folder_.path()) / name);
+  }
+  WNDCLASS existing;
+  if (!GetClassInfo(nullptr, kMainClassName, &existing)) {
+    ASSERT_EQ(RegisterMainClass(nullptr), 1);
+  }
+  accelerators_ = LoadAccelerators(nullptr, MAKEINTRESOURCE(300));
+  SetFrameAccelerators(accelerators_);
+  SetMessageTranslator(TranslateFrameMessage);
+  SetGameHost(&GetShellHost());
+  SetDrawHost(&GetShellDrawHost());
+  ASSERT_EQ(LoadWeaponParams(), 1);
+  ASSERT_EQ(LoadMapGraphics(), 1);
+}
+
+void MapWindowsTest::TearDown() {
+  if (GetMainFrame()) DestroyFrameWithoutSaving();
+  MSG m;
+  while (PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  SetDrawHost(nullptr);
+  SetGameHost(&host);
+  FreeMapGraphics();
+  SetMessageTranslator(nullptr);
+  SetFrameAccelerators(nullptr);
+  DestroyAcceleratorTable(accelerators_);
+  SetOfflineGame(1);
+  ShellTest::TearDown();
+}
+
+HWND MapWindowsTest::OpenFrame(std::vector<std::string> settings) {
+  if (settings.empty()) {
+    settings = {"[RN for Windows]", "MainPoint=0,0,1", "RnWinSize=1024,768", "ViewPoint=0,0,1", "ViewWinSize=800,600",
+                "WindowSw=1"};
+  }
+  WriteSettings(settings);
+  HWND frame = CreateMainWindow(nullptr);
+  if (!frame) return nullptr;
+  WNDCLASS existing;
+  if (!GetClassInfo(nullptr, GetWinClassName(WIN_VIEW), &existing)) {
+    if (!RegisterStatusBarClass(nullptr) || !RegisterChildClasses(nullptr)) return nullptr;
+  }
+  Pump();
+  return frame;
+}
+
+int MapWindowsTest::StartGame(const std::string& identifier) {
+  int row = SCENARIO_COUNT;
+  for (int r = 0; r < SCENARIO_COUNT; ++r) {
+    if (identifier == GetScenarioIdentifier(r)) row = r;
+  }
+  const std::string path = Folder() + "map/" + identifier + ".wfm";
+  if (!StartScenarioGame(path.c_str(), static_cast<u16>(row))) return 0;
+  SetGameKind(GAME_KIND_NEW);
+  SetOfflineGame(1);
+  if (!LoadMapAndRender(GetMainFrame(), path.c_str(), 0)) return 0;
+  SetViewGeometry(64, 32);
+  UpdateViewTitle(0);
+  ClearMapLabels();
+  SetGameOpen(GAME_OPEN_WORD);
+  SetSessionReady(1);
+  ApplyNationOverrides();
+  OpenToolWindow(WIN_VIEW);
+  OpenSavedToolWindows();
+  const NationRecord* n = GetNationRecord(GetGameState()->nation);
+  if (n) ScrollCellIntoView(n->capitalX, n->capitalY, 0);
+  GetGameHost().RequestPhaseAdvance();
+  Pump();
+  return GetToolWindow(WIN_VIEW) != nullptr;
+}
+
+void MapWindowsTest::Pump() {
+  for (;;) {
+    platform::RunUntilIdle();
+    if (PumpWaitingMessage() != PUMP_HANDLED) break;
+  }
+}
+
+POINT MapWindowsTest::CellPoint(int x, int y) {
+  const MapViewGeometry& g = *GetViewGeometry();
+  const int s = static_cast<int>(g.cellSize);
+  const int cx = x - g.scrollColumn, cy = y - g.scrollRow;
+  return POINT{cx * s + ((cy & 1) ? s / 2 : 0) + s / 2, cy * static_cast<int>(g.rowPitch) + s / 2};
+}
+
+void MapWindowsTest::ClickCell(int x, int y, int button) {
+  const POINT p = CellPoint(x, y);
+  platform::Click(GetMapChild(), p.x, p.y, button);
+  Pump();
+}
+
+void MapWindowsTest::ClickControl(HWND parent, int id) {
+  HWND control = GetDlgItem(parent, id);
+  RECT r;
+  GetClientRect(control, &r);
+  platform::Click(control, r.right / 2, r.bottom / 2);
+  Pump();
+}
+
+std::string MapWindowsTest::CoordinateText() { return platform::ReadWindowText(GetViewState().coords); }
