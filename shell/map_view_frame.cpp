@@ -228,6 +228,7 @@ LRESULT ViewFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       v.frame = window;
+      v.zoom = GetViewGeometry()->cellSize == 32 ? 1 : 0;
       SetToolWindow(WIN_VIEW, window);
       v.minimised = false;
       v.commandHiddenByMinimise = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "backend/backend.h"
+#include "fixtures/headless_person.h"
 #include "graphics/draw_host.h"
 #include "graphics/map_labels.h"
 #include "graphics/map_render.h"
@@ -13,6 +14,7 @@
 #include "model/message_pump.h"
 #include "model/messages.h"
 #include "model/nations.h"
+#include "model/random100.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -63,6 +65,7 @@ void MapWindowsTest::TearDown() {
   }
   SetDrawHost(nullptr);
   SetGameHost(&host);
+  SetOfflineRandomSource({});
   FreeMapGraphics();
   SetMessageTranslator(nullptr);
   SetFrameAccelerators(nullptr);
@@ -74,7 +77,7 @@ void MapWindowsTest::TearDown() {
 HWND MapWindowsTest::OpenFrame(std::vector<std::string> settings) {
   if (settings.empty()) {
     settings = {"[RN for Windows]", "MainPoint=0,0,1", "RnWinSize=1024,768", "ViewPoint=0,0,1", "ViewWinSize=800,600",
-                "WindowSw=1"};
+                "ToolPoint=810,60,1", "HqPoint=810,300,1", "WindowSw=1"};
   }
   WriteSettings(settings);
   HWND frame = CreateMainWindow(nullptr);
@@ -110,6 +113,20 @@ int MapWindowsTest::StartGame(const std::string& identifier) {
   GetGameHost().RequestPhaseAdvance();
   Pump();
   return GetToolWindow(WIN_VIEW) != nullptr;
+}
+
+int MapWindowsTest::StartActionWorld() {
+  if (!OpenFrame() || !StartGame("QTV2002_1-1")) return 0;
+  ResetActionWorld();
+  DefineActionWorldTypes();
+  // No move decides the game and closes it: no conditions, and a party of each side far away.
+  for (u16 n = 1; n <= NATION_COUNT; ++n) GetNationRecord(n)->victory = GetNationRecord(n)->defeat = 0;
+  PlaceUnit(PARTIES_PER_NATION - 1, T_TANK, 62, 62);
+  PlaceUnit(2 * PARTIES_PER_NATION - 1, T_TANK, 62, 60);
+  RebuildMapImage();
+  ScrollMapTo(0, 0);
+  Pump();
+  return 1;
 }
 
 void MapWindowsTest::Pump() {

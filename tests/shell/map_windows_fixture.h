@@ -15,12 +15,16 @@ class MapWindowsTest : public ShellTest {
   void TearDown() override;
 
   // The frame as the settings place it (a 1024 x 768 frame by default, the map view a normal window
-  // at (0, 0) of 800 x 600, docking on); null on failure.
+  // at (0, 0) of 800 x 600, the tool window and the HQ map right of it, docking on); null on failure.
   HWND OpenFrame(std::vector<std::string> settings = {});
   // The scenario of the picker's row started in the frame: its map rendered, the map view and the
   // saved palettes opened, the current nation's capital in view, the phase loop asked for. 1 on
   // success.
   int StartGame(const std::string& identifier);
+  // The frame and a game of QTV2002_1-1 whose tables are then the action world of the headless
+  // person (headless_person.h): plain land, nation 1 a person here in its action phase, fog off,
+  // no victory conditions, and a party of each nation in the corner (parties 199 and 399).
+  int StartActionWorld();
   // Runs the thread's messages through the frame's translation until nothing is due.
   static void Pump();
 

@@ -211,11 +211,11 @@ TEST_F(ToolWindows, TheRefreshAndTheNationChangeGoToTheWindowsInTheirOrders) {
 
 TEST_F(ToolWindows, ClosingTheMapViewClosesThePalettesAndRecordsTheirPlaces) {
   Open();
-  MoveTo(tool, 640, 320);
+  MoveTo(tool, 400, 500);
   CloseToolWindow(WIN_VIEW);
   Pump();
   for (int index : {WIN_VIEW, WIN_COMMAND, WIN_TOOL, WIN_HQ}) EXPECT_EQ(GetToolWindow(index), nullptr) << index;
-  EXPECT_EQ(GetSettings()->placements[WIN_TOOL].x, 640);
+  EXPECT_EQ(GetSettings()->placements[WIN_TOOL].x, 400);
   EXPECT_EQ(GetSettings()->placements[WIN_VIEW].show, PLACE_CLOSED);
 }
 
