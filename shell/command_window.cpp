@@ -156,7 +156,9 @@ LRESULT CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_PAINT: OnPaint(window); return 0;
     case WM_DRAWITEM: OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-    case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) OnCommand(window, LOWORD(wParam));
+      return 0;
     case WM_RBUTTONUP:
       if (!GetThinkingFlag()) OnCommand(window, CMDBTN_CANCEL);
       return 0;

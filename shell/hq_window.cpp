@@ -249,7 +249,7 @@ LRESULT HQWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: DrawModeButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      if (id < HQ_BUTTON_TERRAIN || id > HQ_BUTTON_UNITS) return 0;
+      if (id < HQ_BUTTON_TERRAIN || id > HQ_BUTTON_UNITS || HIWORD(wParam) != BN_CLICKED) return 0;
       const int mode = id - HQ_BUTTON_TERRAIN + HQ_MODE_TERRAIN;
       if (mode != h.mode) {
         h.mode = mode;

@@ -142,6 +142,7 @@ int CountCargoOfNation(const u16* slots, u16 nation) {
 
 int BuildPartyPickMenu(u16 cellParty, u16 siteWeaponParty) {
   DestroyPickMenus();
+  g_itemCount = 0;
   if (NewMenu() != 0) return 0;
   const u16 current = GetGameState()->nation;
   int candidates = 0;

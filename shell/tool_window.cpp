@@ -228,7 +228,10 @@ LRESULT ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (wParam && GetMainFrame()) SetActiveWindow(GetMainFrame());
       return 0;
     case WM_DRAWITEM: OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-    case WM_COMMAND: OnToolButton(window, LOWORD(wParam)); return 0;
+    case WM_COMMAND:
+      // A double click's second press comes as BN_DOUBLECLICKED: one action a click.
+      if (HIWORD(wParam) == BN_CLICKED) OnToolButton(window, LOWORD(wParam));
+      return 0;
     case UM_NATION_CHANGED:
       RefreshToolButtonsForNation();
       InvalidateRect(window, nullptr, FALSE);

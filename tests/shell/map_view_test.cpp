@@ -2,12 +2,18 @@
 // whole hexes, the zoom, the coordinate pane, and the clicks of play reaching the rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "fixtures/headless_person.h"
+#include "graphics/map_view.h"
 #include "graphics/view_geometry.h"
 #include "map_windows_fixture.h"
 #include "model/action_state.h"
 #include "model/cell_view.h"
 #include "model/command_availability.h"
+#include "model/host.h"
 #include "model/tables.h"
 #include "shell/command_window.h"
 #include "shell/map_view.h"
@@ -201,6 +207,32 @@ TEST_F(MapView, ARightClickInTheActionPhaseCancelsAWaitingCommandAndElseOnlyDrag
   ClickCell(1, 1, VK_RBUTTON);
   EXPECT_EQ(a.moveState, MOVE_STATE_IDLE);
   EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapView, TheHostsMapCallsScrollBlinkAndRedrawTheView) {
+  GameHost& host = GetGameHost();
+  host.ScrollCellIntoView(50, 50);
+  EXPECT_TRUE(IsCellInView(50, 50));
+  host.ScrollToHexAndBlink(4, 60);
+  EXPECT_TRUE(IsCellInView(4, 60));
+  EXPECT_EQ(G().scrollColumn % 2, 0);
+  Pump();
+  const BITMAPINFOHEADER& h = *GetBackBufferHeader();
+  const std::size_t bytes = static_cast<std::size_t>((h.biWidth + 3) & ~3) * std::abs(h.biHeight);
+  const std::vector<BYTE> before(GetBackBufferPixels(), GetBackBufferPixels() + bytes);
+  host.BlinkCell(6, 58);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), GetBackBufferPixels())) << "a blink puts back what it covered";
+  PlaceUnit(0, T_TANK, 6, 58);
+  host.RedrawMap();
+  Pump();
+  EXPECT_FALSE(std::equal(before.begin(), before.end(), GetBackBufferPixels())) << "the tank is drawn";
+  host.RedrawCell(6, 58);
+  host.CentreAndBlink(6, 58);
+  Pump();
 }
 
 }  // namespace

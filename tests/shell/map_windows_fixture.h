@@ -7,7 +7,15 @@
 #include <vector>
 
 #include "model/records.h"
+#include "shell/shell_host.h"
 #include "shell_fixture.h"
+
+// The program's host with the person's answer to the weapon choice, whose dialog is not built yet:
+// the strongest slot within reach of the target (for a launch, the first loaded launcher slot).
+class PersonHost : public ShellGameHost {
+ public:
+  u16 SelWeapon(u16 attacker, u16 target, int fire) override;
+};
 
 class MapWindowsTest : public ShellTest {
  protected:
@@ -38,4 +46,5 @@ class MapWindowsTest : public ShellTest {
   static std::string CoordinateText();
 
   HACCEL accelerators_ = nullptr;
+  PersonHost person_;
 };
