@@ -22,6 +22,7 @@ struct MenuRecord {
   HMENU menu = nullptr;
   int count = 0;
   u16 party[PICK_MENU_ITEMS];
+  int submenu[PICK_MENU_ITEMS];  // the record of an item's submenu, -1 for a plain item
 };
 
 MenuRecord g_menus[PICK_MENU_COUNT];
@@ -40,6 +41,7 @@ int NewMenu() {
   r.menu = CreatePopupMenu();
   r.count = 0;
   std::fill(std::begin(r.party), std::end(r.party), u16{NO_INDEX});
+  std::fill(std::begin(r.submenu), std::end(r.submenu), -1);
   return r.menu ? g_menuCount++ : -1;
 }
 
@@ -76,6 +78,7 @@ bool AppendItem(int record, u16 party, const SiteRecord* site) {
   if (!item) return false;
   const UINT id = PICK_FIRST_ID + static_cast<UINT>(g_itemCount++);
   AppendMenu(r.menu, MF_OWNERDRAW, id, reinterpret_cast<LPCSTR>(item));
+  r.submenu[r.count] = -1;
   r.party[r.count++] = party;
   return true;
 }
@@ -106,6 +109,7 @@ bool AppendCargoSubmenu(int record, u16 carrier, const SiteRecord* site) {
   MenuRecord& r = g_menus[record];
   AppendMenu(r.menu, MF_POPUP | MF_OWNERDRAW, reinterpret_cast<UINT_PTR>(g_menus[sub].menu),
              reinterpret_cast<LPCSTR>(entry));
+  r.submenu[r.count] = sub;
   r.party[r.count++] = carrier;
   g_hasSubmenu = true;
   return true;
@@ -160,15 +164,18 @@ int BuildPartyPickMenu(u16 cellParty, u16 siteWeaponParty) {
     }
   }
   if (const SiteRecord* site = SelectedSite()) {
-    const int stored = CountCargo(site->stock), own = CountCargoOfNation(site->stock, current);
+    // The site record is packed: its stow list is read through a copy.
+    u16 stock[SITE_STOCK_COUNT];
+    std::memcpy(stock, site->stock, sizeof stock);
+    const int stored = CountCargo(stock), own = CountCargoOfNation(stock, current);
     if ((candidates > 1 || stored > 0) && own > 0 && g_menus[0].count > 0) AppendMenu(g_menus[0].menu, MF_SEPARATOR, 0, nullptr);
     if (candidates == 0 && stored == 1) {
       u16 only = NO_INDEX;
-      for (u16 s : site->stock) only = PartyOf(s) ? s : only;
+      for (u16 s : stock) only = PartyOf(s) ? s : only;
       if (GetPartyNation(only) != current) return EndPick(NO_INDEX);
       if (!CarriesAny(GetPartyTable()[only])) return EndPick(only);
     }
-    for (u16 s : site->stock) {
+    for (u16 s : stock) {
       if (!PartyOf(s) || GetPartyNation(s) != current) continue;
       AppendParty(0, s, site);
       ++candidates;
@@ -215,6 +222,12 @@ int GetPickItemCount() { return g_itemCount; }
 const PickItem* GetPickItem(int index) { return index >= 0 && index < g_itemCount ? &g_items[index] : nullptr; }
 HMENU GetPickMenu(int record) { return record >= 0 && record < g_menuCount ? g_menus[record].menu : nullptr; }
 int GetPickMenuItemCount(int record) { return record >= 0 && record < g_menuCount ? g_menus[record].count : 0; }
+u16 GetPickMenuParty(int record, int item) {
+  return item >= 0 && item < GetPickMenuItemCount(record) ? g_menus[record].party[item] : u16{NO_INDEX};
+}
+int GetPickSubmenu(int record, int item) {
+  return item >= 0 && item < GetPickMenuItemCount(record) ? g_menus[record].submenu[item] : -1;
+}
 
 void MeasurePickItem(MEASUREITEMSTRUCT* measure) {
   measure->itemWidth = PICK_ITEM_WIDTH;

@@ -42,6 +42,9 @@ const PickItem* GetPickItem(int index);
 // The top menu of the pick on show and its submenus by record (null when none).
 HMENU GetPickMenu(int record);
 int GetPickMenuItemCount(int record);
+// The party of an item of a record (65535 none), and the record of its submenu (-1 for an item).
+u16 GetPickMenuParty(int record, int item);
+int GetPickSubmenu(int record, int item);
 
 // Used slots of a 16-slot list of parties, and those of one nation.
 int CountCargo(const u16* slots);
