@@ -5,13 +5,10 @@
 #include "backend/backend.h"
 #include "fixtures/headless_person.h"
 #include "graphics/draw_host.h"
-#include "graphics/map_labels.h"
-#include "graphics/map_render.h"
 #include "graphics/sheets.h"
 #include "graphics/view_geometry.h"
 #include "model/action_state.h"
 #include "model/combat.h"
-#include "model/game_start.h"
 #include "model/hex.h"
 #include "model/host.h"
 #include "model/message_pump.h"
@@ -31,6 +28,7 @@
 #include "shell/shell_host.h"
 #include "shell/status_bar.h"
 #include "shell/window_table.h"
+#include "start_game.h"
 #include "win/automation.h"
 #include "win/mdi.h"
 #include "win/resource.h"
@@ -109,28 +107,9 @@ HWND MapWindowsTest::OpenFrame(std::vector<std::string> settings) {
 }
 
 int MapWindowsTest::StartGame(const std::string& identifier) {
-  int row = SCENARIO_COUNT;
-  for (int r = 0; r < SCENARIO_COUNT; ++r) {
-    if (identifier == GetScenarioIdentifier(r)) row = r;
-  }
-  const std::string path = Folder() + "map/" + identifier + ".wfm";
-  if (!StartScenarioGame(path.c_str(), static_cast<u16>(row))) return 0;
-  SetGameKind(GAME_KIND_NEW);
-  SetOfflineGame(1);
-  if (!LoadMapAndRender(GetMainFrame(), path.c_str(), 0)) return 0;
-  SetViewGeometry(64, 32);
-  UpdateViewTitle(0);
-  ClearMapLabels();
-  SetGameOpen(GAME_OPEN_WORD);
-  SetSessionReady(1);
-  ApplyNationOverrides();
-  OpenToolWindow(WIN_VIEW);
-  OpenSavedToolWindows();
-  const NationRecord* n = GetNationRecord(GetGameState()->nation);
-  if (n) ScrollCellIntoView(n->capitalX, n->capitalY, 0);
-  GetGameHost().RequestPhaseAdvance();
+  const int started = StartScenarioInFrame(Folder() + "map/" + identifier + ".wfm", identifier);
   Pump();
-  return GetToolWindow(WIN_VIEW) != nullptr;
+  return started && GetToolWindow(WIN_VIEW) != nullptr;
 }
 
 int MapWindowsTest::StartActionWorld() {
