@@ -140,6 +140,21 @@ TEST_F(CommandWindow, TheRightButtonCancelsLikeTheCancelButtonOneStageAtATime) {
   EXPECT_EQ(CheckPartyPlaces(), "");
 }
 
+TEST_F(CommandWindow, CancellingTheCommandModeStepsBackToNoSelection) {
+  PlaceUnit(0, T_TANK, 5, 5);
+  PlaceUnit(200, T_TANK, 8, 5);
+  ClickCell(5, 5);
+  ClickCell(7, 5);
+  ClickControl(command, CMDBTN_ATTACK);
+  ASSERT_EQ(GetActionState()->actionMode, ACTION_MODE_ATTACK);
+  CancelCommandMode();
+  Pump();
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+  EXPECT_EQ(GetMapCell(5, 5)->party, 0);
+  EXPECT_FALSE(IsWindowVisible(command));
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
 TEST_F(CommandWindow, AnAttackByClicksReachesTheRulesAndEndsTheMove) {
   PlaceUnit(0, T_TANK, 5, 5);
   PlaceUnit(200, T_TANK, 6, 5);
