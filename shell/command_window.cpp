@@ -102,12 +102,8 @@ void OnDrawItem(const DRAWITEMSTRUCT* draw) {
                                                                      : 0;
   SelectGamePalette(draw->hDC);
   RealizeGamePalette(draw->hDC);
-  HDC source = CreateCompatibleDC(draw->hDC);
-  HGDIOBJ old = SelectObject(source, g_command.sheet);
-  BitBlt(draw->hDC, draw->rcItem.left, draw->rcItem.top, COMMAND_BUTTON_SIZE, COMMAND_BUTTON_SIZE, source,
-         kButtons[i].column * COMMAND_BUTTON_SIZE, row, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
+  BlitBitmapPart(draw->hDC, draw->rcItem.left, draw->rcItem.top, COMMAND_BUTTON_SIZE, COMMAND_BUTTON_SIZE,
+                 g_command.sheet, kButtons[i].column * COMMAND_BUTTON_SIZE, row);
 }
 
 void PlaceBesideDestination(HWND window) {
@@ -135,13 +131,7 @@ void OnCommand(HWND window, u16 id) {
 const CommandButton* GetCommandButtons() { return kButtons; }
 
 HWND CreateCommandWindow(HWND viewFrame) {
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-  RECT r{0, 0, COMMAND_CLIENT_WIDTH, COMMAND_CLIENT_HEIGHT};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND window = CreateWindowEx(0, GetWinClassName(WIN_COMMAND), "", style, 0, 0, r.right - r.left,
-                               r.bottom - r.top, viewFrame, nullptr, GetInstance(), nullptr);
-  if (!window) ShowMessage(GetWinClassName(WIN_COMMAND), MSG_CANNOT_CREATE_WINDOW);
-  return window;
+  return CreatePaletteWindow(WIN_COMMAND, "", COMMAND_CLIENT_WIDTH, COMMAND_CLIENT_HEIGHT, viewFrame, 0, false);
 }
 
 LRESULT CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

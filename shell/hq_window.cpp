@@ -60,15 +60,6 @@ bool SeenParty(const MapCell& cell, u16* nation) {
   return true;
 }
 
-void Blit(HDC dc, int x, int y, int w, int h, HBITMAP bitmap, int sx, int sy) {
-  if (!bitmap) return;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(dc, x, y, w, h, source, sx, sy, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
-}
-
 void Render() {
   HQState& h = g_hq;
   if (!h.window) return;
@@ -93,7 +84,7 @@ void Paint(HWND window) {
   FillRectSolid(dc, 0, 0, HQ_MARGIN - 1, end - 1, kMarginColour);
   FillRectSolid(dc, end, 0, HQ_CLIENT_WIDTH - 1, end - 1, kMarginColour);
   FillRectSolid(dc, 0, end, HQ_CLIENT_WIDTH - 1, HQ_CLIENT_HEIGHT - 1, kMarginColour);
-  Blit(dc, HQ_MARGIN, HQ_MARGIN, HQ_MAP_PIXELS, HQ_MAP_PIXELS, h.map, 0, 0);
+  BlitBitmapPart(dc, HQ_MARGIN, HQ_MARGIN, HQ_MAP_PIXELS, HQ_MAP_PIXELS, h.map, 0, 0);
   FrameRectColor(dc, h.view.left, h.view.top, h.view.right - 1, h.view.bottom - 1, RGB(255, 255, 255));
   EndPaint(window, &ps);
 }
@@ -102,19 +93,8 @@ void DrawModeButton(const DRAWITEMSTRUCT* draw) {
   const int index = static_cast<int>(draw->CtlID) - HQ_BUTTON_TERRAIN;
   if (index < 0 || index > 2) return;
   const bool pressed = index + HQ_MODE_TERRAIN == g_hq.mode || (draw->itemState & ODS_SELECTED);
-  const bool disabled = (draw->itemState & ODS_DISABLED) != 0;
-  SelectGamePalette(draw->hDC);
-  RealizeGamePalette(draw->hDC);
-  const RECT& r = draw->rcItem;
-  Blit(draw->hDC, r.left, r.top, kModeButtonWidth, kModeButtonHeight, g_hq.pictures[index], 0,
-       (pressed ? 1 : disabled ? 2 : 0) * kModeButtonHeight);
-  RECT text = r;
-  if (pressed) OffsetRect(&text, 1, 1);
-  HGDIOBJ old = SelectObject(draw->hDC, g_hq.font ? g_hq.font : GetStockObject(SYSTEM_FONT));
-  SetBkMode(draw->hDC, TRANSPARENT);
-  SetTextColor(draw->hDC, disabled ? RGB(128, 128, 128) : RGB(0, 0, 0));
-  DrawText(draw->hDC, kModeLabels[index], -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SelectObject(draw->hDC, old);
+  DrawPictureButton(draw, g_hq.pictures[index], kModeButtonHeight, kModeLabels[index], g_hq.font, pressed,
+                    (draw->itemState & ODS_DISABLED) != 0);
 }
 
 bool OnCreate(HWND window) {
@@ -219,17 +199,8 @@ POINT MoveHQViewTo(HWND, int x, int y) {
 int GetHQMode() { return g_hq.mode; }
 
 HWND CreateHQWindow(HWND frame) {
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT r{0, 0, HQ_CLIENT_WIDTH, HQ_CLIENT_HEIGHT};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND window = CreateWindowEx(0, GetWinClassName(WIN_HQ), LoadStringShared(IDS_HQ_TITLE), style, 0, 0,
-                               r.right - r.left, r.bottom - r.top, frame, nullptr, GetInstance(), nullptr);
-  if (!window) {
-    ShowMessage(GetWinClassName(WIN_HQ), MSG_CANNOT_CREATE_WINDOW);
-    return nullptr;
-  }
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  return window;
+  return CreatePaletteWindow(WIN_HQ, LoadStringShared(IDS_HQ_TITLE), HQ_CLIENT_WIDTH, HQ_CLIENT_HEIGHT, frame,
+                             WS_SYSMENU, true);
 }
 
 LRESULT HQWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -278,14 +249,7 @@ LRESULT HQWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED:
-      if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == window) return 0;
-      if (HDC dc = GetDC(window)) {
-        SelectGamePalette(dc);
-        RealizeGamePalette(dc);
-        ReleaseDC(window, dc);
-      }
-      return 1;
+    case WM_PALETTECHANGED: return RealizeGamePaletteFor(window, message, wParam);
     case UM_REFRESH:
       Render();
       InvalidateRect(window, nullptr, FALSE);

@@ -33,6 +33,7 @@
 #include "shell/pending/start_and_sound.h"
 #include "shell/pick_menu.h"
 #include "shell/tool_window.h"
+#include "shell/ui_draw.h"
 #include "shell/window_table.h"
 #include "win/controls.h"
 #include "win/dialog.h"
@@ -182,14 +183,7 @@ LRESULT ViewMapProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: OnPaint(window); return 0;
     case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED:
-      if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == window) return 0;
-      if (HDC dc = GetDC(window)) {
-        SelectGamePalette(dc);
-        RealizeGamePalette(dc);
-        ReleaseDC(window, dc);
-      }
-      return 1;
+    case WM_PALETTECHANGED: return RealizeGamePaletteFor(window, message, wParam);
     case WM_LBUTTONDOWN: OnLeftDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_RBUTTONDOWN: OnRightDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_MOUSEMOVE: OnMouseMove(window, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;

@@ -61,15 +61,6 @@ const ToolButton* Find(u16 id) {
   return nullptr;
 }
 
-void Blit(HDC dc, int x, int y, int w, int h, HBITMAP bitmap, int sx, int sy) {
-  if (!bitmap) return;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(dc, x, y, w, h, source, sx, sy, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
-}
-
 void LoadPictures() {
   ToolWindowState& t = g_tool;
   t.background = LoadBitmapResource(TOOL_BACKGROUND, &t.backgroundPalette);
@@ -112,14 +103,14 @@ void OnPaint(HWND window) {
   RealizeGamePalette(dc);
   const RECT& u = ps.rcPaint;
   if (g_tool.background) {
-    Blit(dc, u.left, u.top, u.right - u.left, u.bottom - u.top, g_tool.background, u.left, u.top);
+    BlitBitmapPart(dc, u.left, u.top, u.right - u.left, u.bottom - u.top, g_tool.background, u.left, u.top);
   } else {
     FillRectSolid(dc, u.left, u.top, u.right - 1, u.bottom - 1, PALETTERGB(95, 84, 0));
   }
   const GameStateRecord& g = *GetGameState();
   if (g.nation >= 1 && g.nation <= NATION_COUNT) {
     const int row = PhaseIconRow(g.phase, g.turn, g.productionPhase);
-    Blit(dc, 116, 4, 32, 16, g_tool.phaseIcons, (g.nation - 1) * 32, row * 16);
+    BlitBitmapPart(dc, 116, 4, 32, 16, g_tool.phaseIcons, (g.nation - 1) * 32, row * 16);
   }
   char turn[16];
   std::snprintf(turn, sizeof turn, "%03d", g.turn % 1000);
@@ -142,20 +133,8 @@ void OnDrawItem(const DRAWITEMSTRUCT* draw) {
       label = kEndTurnLabel;
     }
   }
-  const bool pressed = (draw->itemState & ODS_SELECTED) != 0, disabled = (draw->itemState & ODS_DISABLED) != 0;
-  const int row = pressed ? 1 : disabled ? 2 : 0;
-  SelectGamePalette(draw->hDC);
-  RealizeGamePalette(draw->hDC);
-  const RECT& r = draw->rcItem;
-  Blit(draw->hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, g_tool.pictures[picture - TOOL_NEXT_PARTY], 0,
-       row * kPictureRow);
-  RECT text = r;
-  if (pressed) OffsetRect(&text, 1, 1);
-  HGDIOBJ old = SelectObject(draw->hDC, g_tool.font ? g_tool.font : GetStockObject(SYSTEM_FONT));
-  SetBkMode(draw->hDC, TRANSPARENT);
-  SetTextColor(draw->hDC, disabled ? RGB(128, 128, 128) : RGB(0, 0, 0));
-  DrawText(draw->hDC, label, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SelectObject(draw->hDC, old);
+  DrawPictureButton(draw, g_tool.pictures[picture - TOOL_NEXT_PARTY], kPictureRow, label, g_tool.font,
+                    (draw->itemState & ODS_SELECTED) != 0, (draw->itemState & ODS_DISABLED) != 0);
 }
 
 bool IsPersonHereCurrent() { return IsLocalHumanNation(GetGameState()->nation) != 0; }
@@ -197,17 +176,8 @@ int PhaseIconRow(u16 phase, u16 turn, u16 productionPhase) {
 }
 
 HWND CreateToolWindow(HWND frame) {
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT r{0, 0, TOOL_CLIENT_WIDTH, TOOL_CLIENT_HEIGHT};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND window = CreateWindowEx(0, GetWinClassName(WIN_TOOL), LoadStringShared(IDS_TOOL_TITLE), style, 0, 0,
-                               r.right - r.left, r.bottom - r.top, frame, nullptr, GetInstance(), nullptr);
-  if (!window) {
-    ShowMessage(GetWinClassName(WIN_TOOL), MSG_CANNOT_CREATE_WINDOW);
-    return nullptr;
-  }
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  return window;
+  return CreatePaletteWindow(WIN_TOOL, LoadStringShared(IDS_TOOL_TITLE), TOOL_CLIENT_WIDTH, TOOL_CLIENT_HEIGHT, frame,
+                             WS_SYSMENU, true);
 }
 
 LRESULT ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "shell/window_table.h"
 
 #include "model/driver_flags.h"
+#include "model/host.h"
 #include "model/messages.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
@@ -14,6 +15,7 @@
 #include "shell/pending/production.h"
 #include "shell/settings.h"
 #include "shell/tool_window.h"
+#include "shell/win_main.h"
 #include "win/mdi.h"
 
 namespace {
@@ -166,6 +168,21 @@ void RestoreWindowRect(HWND window, int index) {
     if (y >= screenHeight) y = screenHeight - height;
   }
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreatePaletteWindow(int index, const char* title, int clientWidth, int clientHeight, HWND owner, DWORD style,
+                         bool show) {
+  style |= WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+  RECT r{0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&r, style, FALSE);
+  HWND window = CreateWindowEx(0, GetWinClassName(index), title, style, 0, 0, r.right - r.left, r.bottom - r.top, owner,
+                               nullptr, GetInstance(), nullptr);
+  if (!window) {
+    ShowMessage(GetWinClassName(index), MSG_CANNOT_CREATE_WINDOW);
+    return nullptr;
+  }
+  if (show) ShowWindow(window, SW_SHOWNOACTIVATE);
+  return window;
 }
 
 int OpenToolWindow(int index) {

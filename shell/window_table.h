@@ -27,6 +27,12 @@ void SaveWindowRect(int index);
 // Moves the window to its stored placement; the frame is also sized and shown as stored.
 void RestoreWindowRect(HWND window, int index);
 
+// A palette of an index: a popup owned by owner with a caption of title and extra styles, sized to
+// its client area, shown without activation when show is set; null (after message 116, captioned
+// with its class) when it cannot be made.
+HWND CreatePaletteWindow(int index, const char* title, int clientWidth, int clientHeight, HWND owner, DWORD style,
+                         bool show);
+
 // Makes the window of an index when it is not open (the tool window also sets its wanted flag,
 // the map view also makes the command window) and marks it shown; 1.
 int OpenToolWindow(int index);
