@@ -7,9 +7,6 @@
 #include "graphics/draw_host.h"
 #include "graphics/sheets.h"
 #include "graphics/view_geometry.h"
-#include "model/action_state.h"
-#include "model/combat.h"
-#include "model/hex.h"
 #include "model/host.h"
 #include "model/message_pump.h"
 #include "model/messages.h"
@@ -35,21 +32,6 @@
 
 namespace fs = std::filesystem;
 
-u16 PersonHost::SelWeapon(u16 attacker, u16 target, int fire) {
-  if (attacker >= PARTY_COUNT) return NO_INDEX;
-  const PartyRecord& a = GetPartyTable()[attacker];
-  if (fire) {
-    for (u16 s = 0; s < WEAPON_SLOT_COUNT; ++s) {
-      if (GetWeaponTable()[a.weapon].slots[s].launched && a.ammo[s]) return s;
-    }
-    return NO_INDEX;
-  }
-  if (target >= PARTY_COUNT) return NO_INDEX;
-  const ActionState& state = *GetActionState();
-  const PartyRecord& t = GetPartyTable()[target];
-  return PickBestWeaponSlot(attacker, target, GetHexDistance(state.destX, state.destY, t.x, t.y));
-}
-
 void MapWindowsTest::SetUp() {
   ShellTest::SetUp();
   // The data set, without what the program writes.
@@ -68,7 +50,7 @@ void MapWindowsTest::SetUp() {
   accelerators_ = LoadAccelerators(nullptr, MAKEINTRESOURCE(300));
   SetFrameAccelerators(accelerators_);
   SetMessageTranslator(TranslateFrameMessage);
-  SetGameHost(&person_);
+  SetGameHost(&GetShellHost());
   SetDrawHost(&GetShellDrawHost());
   ASSERT_EQ(LoadWeaponParams(), 1);
   ASSERT_EQ(LoadMapGraphics(), 1);

@@ -1,21 +1,14 @@
 // The map windows on the headless desktop: the program's frame in a program folder that links the
-// build's data set, the program's own hosts, and a scenario started as the scenario picker's new
-// game starts it, with the map view, the command window and the palettes open.
+// build's data set, the program's own hosts (the game dialogs' stand-ins answering), and a scenario
+// started as the scenario picker's new game starts it, with the map view, the command window and
+// the palettes open.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "model/records.h"
-#include "shell/shell_host.h"
 #include "shell_fixture.h"
-
-// The program's host with the person's answer to the weapon choice, whose dialog is not built yet:
-// the strongest slot within reach of the target (for a launch, the first loaded launcher slot).
-class PersonHost : public ShellGameHost {
- public:
-  u16 SelWeapon(u16 attacker, u16 target, int fire) override;
-};
 
 class MapWindowsTest : public ShellTest {
  protected:
@@ -46,5 +39,4 @@ class MapWindowsTest : public ShellTest {
   static std::string CoordinateText();
 
   HACCEL accelerators_ = nullptr;
-  PersonHost person_;
 };
