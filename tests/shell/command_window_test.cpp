@@ -20,6 +20,7 @@
 #include "shell/tool_window.h"
 #include "shell/window_table.h"
 #include "win/automation.h"
+#include "win/controls.h"
 #include "win/resource.h"
 
 namespace {
@@ -201,6 +202,24 @@ TEST_F(ToolWindow, ItsButtonsForwardToTheFrameAndTheEndPhaseButtonEndsThePhase) 
   ClickControl(tool, TOOL_END_PHASE);
   EXPECT_EQ(GetGameState()->phase, PHASE_END);
   EXPECT_EQ(GetGameState()->nation, 1);
+}
+
+TEST_F(ToolWindow, EachClickOfADoubleClickActsOnce) {
+  ASSERT_NE(GetToolWindow(WIN_HQ), nullptr);
+  HWND button = GetDlgItem(tool, TOOL_HQ);
+  RECT r;
+  GetClientRect(button, &r);
+  platform::TraceMessages(true);
+  platform::Click(button, r.right / 2, r.bottom / 2);
+  platform::Click(button, r.right / 2, r.bottom / 2);  // its second press also tells of the double click
+  Pump();
+  bool doubled = false;
+  for (const platform::TracedMessage& t : platform::TakeMessageTrace()) {
+    doubled |= t.window == tool && t.message == WM_COMMAND && t.wParam == MAKEWPARAM(TOOL_HQ, BN_DOUBLECLICKED);
+  }
+  platform::TraceMessages(false);
+  ASSERT_TRUE(doubled) << "the two clicks made a double click";
+  EXPECT_NE(GetToolWindow(WIN_HQ), nullptr) << "closed and opened again, not a third time";
 }
 
 TEST_F(ToolWindow, OnAnotherMachinesTurnOnlyTheHqWeaponAndTerrainButtonsWork) {
