@@ -95,4 +95,6 @@ void ShellGameHost::RedrawCell(u16 x, u16 y) {
 
 void ShellGameHost::DrawCapitalAsCity(u16 x, u16 y) { ::DrawCapitalAsCity(x, y); }
 void ShellGameHost::CentreAndBlink(u16 x, u16 y) { ::CentreAndBlink(x, y); }
-void ShellGameHost::PutBomberPattern(const BattleForecastRecord& battle, int result) { ::PutBomberPattern(&battle, result); }
+void ShellGameHost::PutBomberPattern(const BattleForecastRecord& battle, int result) {
+  ::PutBomberPattern(&battle, result);
+}

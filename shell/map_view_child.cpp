@@ -43,6 +43,9 @@ namespace {
 
 ViewState& V() { return GetViewState(); }
 
+int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
 bool IsLive(u16 party) { return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT; }
 
 // A site weapon fielded for the pick goes back to nothing unless it was the one chosen.
@@ -184,9 +187,9 @@ LRESULT ViewMapProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: OnPaint(window); return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED: return RealizeGamePaletteFor(window, message, wParam);
-    case WM_LBUTTONDOWN: OnLeftDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case WM_RBUTTONDOWN: OnRightDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(window, wParam, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
+    case WM_LBUTTONDOWN: OnLeftDown(window, MouseX(lParam), MouseY(lParam)); return 0;
+    case WM_RBUTTONDOWN: OnRightDown(window, MouseX(lParam), MouseY(lParam)); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(window, wParam, MouseX(lParam), MouseY(lParam)); return 0;
     case WM_RBUTTONUP: EndDrag(); return 0;
     case WM_CAPTURECHANGED:
       if (v.dragging && reinterpret_cast<HWND>(lParam) != window) EndDrag();

@@ -37,6 +37,8 @@
 #include "support/random.h"
 #include "think/player.h"
 #include "win/automation.h"
+#include "win/controls.h"
+#include "win/dialog.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ u16 Button(u16 id) { return GetCommandButtonState(id); }
 class Play : public MapWindowsTest {
  protected:
   void TearDown() override {
-    // The menu answerer that is always queued goes with the test.
+    // The answers that are always queued go with the test.
     answering_ = false;
     SetComputerPlayer(nullptr);
     MapWindowsTest::TearDown();
@@ -124,6 +126,30 @@ class Play : public MapWindowsTest {
     ClickControl(command, id);
     Check(doing);
     return !HasFailure();
+  }
+
+  // Keeps one answer to dialogs and message boxes queued: the person presses OK, else the first
+  // button that can be pressed.
+  void AnswerDialogs() {
+    auto self = std::make_shared<std::function<void(HWND)>>();
+    *self = [this, self](HWND dialog) {
+      if (!answering_) return;
+      platform::AnswerNextDialog(*self);
+      platform::RunUntilIdle();
+      HWND button = GetDlgItem(dialog, IDOK);
+      for (HWND c = GetWindow(dialog, GW_CHILD); c && !(button && IsWindowEnabled(button));
+           c = GetWindow(c, GW_HWNDNEXT)) {
+        char name[16] = {};
+        GetClassName(c, name, sizeof name);
+        if (std::string(name) == WC_BUTTON && IsWindowEnabled(c) && IsWindowVisible(c)) button = c;
+      }
+      if (!button) return;
+      RECT r;
+      GetClientRect(button, &r);
+      platform::Click(button, r.right / 2, r.bottom / 2);
+      ++dialogs_;
+    };
+    platform::AnswerNextDialog(*self);
   }
 
   // Keeps one answer to the pick menu queued: it goes to the wanted party through the submenus of
@@ -272,7 +298,7 @@ class Play : public MapWindowsTest {
 
   u16 wanted_ = NO_INDEX;
   bool answering_ = false;
-  int thinks_ = 0, steps_ = 0, menus_ = 0, moves_ = 0, attacks_ = 0, captures_ = 0;
+  int dialogs_ = 0, thinks_ = 0, steps_ = 0, menus_ = 0, moves_ = 0, attacks_ = 0, captures_ = 0;
 };
 
 TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
@@ -283,6 +309,7 @@ TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
   ASSERT_EQ(StartGame("QTV2002_1-1"), 1);
   ASSERT_TRUE(IsLocalHumanNation(kPerson));
   AnswerPickMenus();
+  AnswerDialogs();
   int turns = 0;
   for (int guard = 0; guard < 2000000 && !HasFailure(); ++guard) {
     Pump();
@@ -311,8 +338,9 @@ TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
   std::snprintf(end, sizeof end, "%s %016llx",
                 outcome == GAME_OUTCOME_VICTORY ? "victory" : outcome == GAME_OUTCOME_DEFEAT ? "defeat" : "none",
                 static_cast<unsigned long long>(HashGameTables()));
-  std::printf("ended: %s after %d turns of the person, %d steps (%d of the computer): %d moves, %d attacks, %d captures, %d pick menus; enemy parties %d\n",
-              end, turns, steps_, thinks_, moves_, attacks_, captures_, menus_, CountUsedPartySlots(2));
+  std::printf("ended: %s after %d turns of the person, %d steps (%d of the computer): %d moves, %d attacks, "
+              "%d captures, %d pick menus, %d dialogs\n",
+              end, turns, steps_, thinks_, moves_, attacks_, captures_, menus_, dialogs_);
   EXPECT_GT(moves_, 0);
   EXPECT_GT(attacks_, 0);
   EXPECT_GT(menus_, 0);
