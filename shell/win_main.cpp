@@ -1,9 +1,10 @@
 #include "shell/win_main.h"
 
+#include "graphics/draw_host.h"
 #include "graphics/sheets.h"
+#include "model/computer_player.h"
 #include "model/host.h"
 #include "model/message_pump.h"
-#include "model/computer_player.h"
 #include "model/messages.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -13,8 +14,11 @@
 #include "shell/main_frame.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
+#include "shell/map_host.h"
+
 #include "shell/settings.h"
 #include "shell/shell_host.h"
+#include "shell/status_bar.h"
 #include "shell/ui_messages.h"
 #include "support/app_module.h"
 #include "support/program_folder.h"
@@ -65,6 +69,7 @@ void Release(Made& made) {
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   SetGameHost(nullptr);
+  SetDrawHost(nullptr);
   if (made.mutex) CloseHandle(made.mutex);
 }
 
@@ -111,6 +116,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   made.mutex = CheckSingleInstance();
   if (!made.mutex) return 0;
   SetGameHost(&GetShellHost());
+  SetDrawHost(&GetShellDrawHost());
   if (!RegisterMainClass(instance) || !CheckDisplaySize()) return GiveUp(made);
   InitProgramFolder(instance);
 
