@@ -39,7 +39,8 @@ double NowMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-constexpr const char* LARGEST = "QTV2002_1-3";
+constexpr const char* LARGEST = "QTV2002_9-1";  // eight nations
+constexpr u16 LARGEST_ROW = 8;
 constexpr u16 NATION = 2;
 
 bool g_turnEnded = false;
@@ -71,7 +72,7 @@ void Restore(const Saved& s) {
 
 bool StartLargest() {
   const std::string path = std::string(TVWIN_GAME_DIR) + "/map/" + LARGEST + ".wfm";
-  if (!StartScenarioGame(path.c_str(), 2)) return false;
+  if (!StartScenarioGame(path.c_str(), LARGEST_ROW)) return false;
   for (u16 n = 1; n <= NATION_COUNT; ++n) {
     if (IsNationInPlay(n)) GetNationRecord(n)->controller = NATION_CTRL_COMPUTER;
   }
@@ -161,8 +162,8 @@ void ThinkTurn(benchmark::State& state, bool full) {
 
 void BM_ComputerTurn(benchmark::State& state) { ThinkTurn(state, false); }
 void BM_ComputerTurnFullNation(benchmark::State& state) { ThinkTurn(state, true); }
-BENCHMARK(BM_ComputerTurn)->Name("BM_ComputerTurn/QTV2002_1-3")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputerTurnFullNation)->Name("BM_ComputerTurn/QTV2002_1-3/200_parties")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerTurn)->Name("BM_ComputerTurn/QTV2002_9-1")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputerTurnFullNation)->Name("BM_ComputerTurn/QTV2002_9-1/200_parties")->Unit(benchmark::kMillisecond);
 
 void BM_AllComputerGame(benchmark::State& state) {
   for (auto _ : state) {
@@ -189,7 +190,7 @@ void BM_AllComputerGame(benchmark::State& state) {
     DestroyWindow(frame);
   }
 }
-BENCHMARK(BM_AllComputerGame)->Name("BM_AllComputerGame/QTV2002_1-3")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AllComputerGame)->Name("BM_AllComputerGame/QTV2002_9-1")->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

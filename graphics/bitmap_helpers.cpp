@@ -131,3 +131,7 @@ u16 GetSiteCount(int nationIndex, int i) {
   if (nationIndex < 0 || nationIndex >= NATION_COUNT) return 0;
   return GetNationTable()[nationIndex].siteCounts[i];
 }
+
+HINSTANCE LoadControlLibrary() { return nullptr; }
+
+void FreeControlLibrary(HINSTANCE) {}

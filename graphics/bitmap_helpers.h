@@ -28,3 +28,8 @@ void GetNationName(int nationIndex, char* out);
 // Sites of type 27 + i of nation index 0..8, or of all nations for -1.
 u16 GetSiteCount(int nationIndex, int i);
 
+// The control library's pair: the window layer loads no libraries at run time, so there is none
+// to load (null, and nothing said) and nothing to free.
+HINSTANCE LoadControlLibrary();
+void FreeControlLibrary(HINSTANCE library);
+

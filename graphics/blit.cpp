@@ -150,6 +150,24 @@ int InvertDibByMask(BITMAPINFOHEADER* destination, BYTE* destinationPixels, int 
                         });
 }
 
+int BlitDibKeyed(PackedDib* destination, int x, int y, const PackedDib* source, BYTE key) {
+  if (!destination || !source) return 0;
+  return BlitDib(destination, DibPixels(destination), x, y, source->biWidth, std::abs(source->biHeight),
+                 DibPixels(source), source, 0, 0, key, 1);
+}
+
+int CopyDibRectToBuffer(const PackedDib* source, int sx, int sy, int width, int height, BYTE* out) {
+  if (!source || !out || source->biBitCount != 8 || width <= 0 || height <= 0 || sx < 0 || sy < 0) return 0;
+  const int sourceHeight = std::abs(source->biHeight);
+  if (sx > source->biWidth - width || sy > sourceHeight - height) return 0;
+  const BYTE* from = PixelAt(source, DibPixels(source), sx, sy);
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(out + static_cast<std::size_t>(row) * width, from, static_cast<std::size_t>(width));
+    from += RowDown(source);
+  }
+  return 1;
+}
+
 int CopyDibRectOpaque(PackedDib* destination, int dx, int dy, int width, int height, const PackedDib* source, int sx,
                       int sy) {
   if (!destination || !source) return 0;

@@ -22,6 +22,13 @@ int BlitDib(BITMAPINFOHEADER* destination, BYTE* destinationPixels, int dx, int 
 // Inverts every destination pixel whose mask pixel is not the key; clipped as BlitDib.
 int InvertDibByMask(BITMAPINFOHEADER* destination, BYTE* destinationPixels, int dx, int dy, int width, int height,
                     const BYTE* maskPixels, const BITMAPINFOHEADER* mask, int mx, int my, BYTE key);
+// The whole source block keyed at (x, y) of the destination block, clipped to it; 1 when
+// something was copied.
+int BlitDibKeyed(PackedDib* destination, int x, int y, const PackedDib* source, BYTE key);
+// The rectangle (sx, sy, width, height) of an 8-bit block, y counted from the top, into out: height
+// rows of width bytes, the top row first. 0, with nothing written, unless the rectangle lies
+// inside the picture.
+int CopyDibRectToBuffer(const PackedDib* source, int sx, int sy, int width, int height, BYTE* out);
 // Opaque copy between two bottom-up blocks.
 int CopyDibRectOpaque(PackedDib* destination, int dx, int dy, int width, int height, const PackedDib* source, int sx,
                       int sy);

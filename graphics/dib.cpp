@@ -1,7 +1,6 @@
 #include "graphics/dib.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -279,9 +278,15 @@ int WriteBmpFile(FileObject& file, const PackedDib* dib) {
   return WriteFileBytes(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
-int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
+PackedDib* AllocPackedDib(const BITMAPINFOHEADER& header) {
+  PackedDib* dib = AllocBlock(BlockSize(header));
+  if (dib) *dib = header;
+  return dib;
+}
+
+PackedDib* BitmapToDib8(HBITMAP bitmap, const RGBQUAD* colours) {
   BITMAP info{};
-  if (!path || !bitmap || !colours || !GetObject(bitmap, sizeof info, &info)) return 0;
+  if (!bitmap || !colours || !GetObject(bitmap, sizeof info, &info)) return nullptr;
   HPALETTE palette = CreatePaletteFromColours(colours, 256);
   PackedDibPtr dib(CreatePackedDib8(info.bmWidth, info.bmHeight, colours));
   int lines = 0;
@@ -299,9 +304,16 @@ int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
     ReleaseDC(nullptr, screen);
   }
   if (palette) DeleteObject(palette);
-  if (lines != info.bmHeight) return 0;
-  // The table written is the one given, whatever the conversion reported.
+  if (lines != info.bmHeight) return nullptr;
+  // The table is the one given, whatever the conversion reported.
   std::copy(colours, colours + 256, DibColours(dib.get()));
+  return dib.release();
+}
+
+int SaveBitmapFile(LPCSTR path, HBITMAP bitmap, const RGBQUAD* colours) {
+  if (!path) return 0;
+  PackedDibPtr dib(BitmapToDib8(bitmap, colours));
+  if (!dib) return 0;
   std::vector<BYTE> bytes = BmpFileBytes(dib.get());
   std::span<const u8> parts[] = {std::span<const u8>(bytes)};
   return SaveFileReplacing(path, parts);
@@ -367,9 +379,7 @@ void DibImage::OpenDIB(LPCSTR name) {
     }
   }
   if (!opened) {
-    char text[300];
-    std::snprintf(text, sizeof text, "オープン失敗 %s", name_.c_str());
-    GetGameHost().MessageBox(text, "OpenDIB", 0);
+    GetGameHost().MessageBox(("オープン失敗 " + name_).c_str(), "OpenDIB", 0);
   }
   // Only 8-bit pictures are images of the game; others read as nothing.
   PackedDibPtr dib(opened ? LoadPackedDib(bytes.data(), bytes.size()) : nullptr);

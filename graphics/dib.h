@@ -57,6 +57,12 @@ HBITMAP DibToBitmap(const PackedDib* dib, HPALETTE palette, UINT usage);
 HPALETTE CreatePaletteFromColours(const RGBQUAD* colours, int count);
 // A logical palette of the block's colour table (a 24-bit picture gets a colour cube).
 HPALETTE CreatePaletteFromDib(const PackedDib* dib);
+// An 8-bit bottom-up block of the bitmap's pixels as indices of the 256 colours, which become its
+// colour table; null when the pixels could not be had.
+PackedDib* BitmapToDib8(HBITMAP bitmap, const RGBQUAD* colours);
+// A zeroed block for the header (40 bytes, its colour count and image size as they stand); null
+// when the memory cannot be had. FreeDib releases it.
+PackedDib* AllocPackedDib(const BITMAPINFOHEADER& header);
 // Writes bitmap as an 8-bit BMP whose colour table is the 256 colours, replacing path only when
 // the whole file was written. 1 on success, 0 when the pixels could not be had or a write failed
 // (path is then as it was).

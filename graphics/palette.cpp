@@ -24,15 +24,16 @@ static_assert(sizeof(LogPalette256) == sizeof(LOGPALETTE) - sizeof(PALETTEENTRY)
 const LOGPALETTE* AsLog(const LogPalette256& p) { return reinterpret_cast<const LOGPALETTE*>(&p); }
 
 // Entries 0 to 254 of a picture's colour table in the program folder; 255 stays black.
-void ReadTable(const char* file, RGBQUAD* table) {
+void ReadTableFrom(const std::string& path, RGBQUAD* table) {
   std::fill(table, table + 256, RGBQUAD{});
-  std::string path = std::string(GetProgramFolder()) + file;
   PackedDibPtr dib(LoadDibFile(path.c_str()));
   if (!dib) return;
   DWORD n = std::min<DWORD>(GetDibNumColors(dib.get()), 255);
   std::copy_n(DibColours(dib.get()), n, table);
   for (DWORD i = 0; i < n; ++i) table[i].rgbReserved = 0;
 }
+
+void ReadTable(const char* file, RGBQUAD* table) { ReadTableFrom(std::string(GetProgramFolder()) + file, table); }
 
 void ReadStaticColours(HDC dc, PALETTEENTRY* out) {
   GetSystemPaletteEntries(dc, 0, 10, out);
@@ -57,6 +58,13 @@ void InitPalettes(HWND window) {
   ReadTable("ter32.bmp", g_master);
   MakeIdentityPalette(window);
   ReadTable("news.bmp", g_news);
+}
+
+void InitPalettesFromBitmap(HWND window, const char* path) {
+  DeleteGamePalette();
+  std::fill(std::begin(g_lastMade), std::end(g_lastMade), PALETTEENTRY{});
+  ReadTableFrom(path ? path : "", g_master);
+  MakeIdentityPalette(window);
 }
 
 void MakeIdentityPalette(HWND window) {

@@ -9,6 +9,9 @@
 // Reads the master and briefing palettes from the program folder and makes GamePalette anew.
 // A missing picture leaves its table black.
 void InitPalettes(HWND window);
+// The same with the master palette from the picture at path (the opening's), the briefing
+// palette left as it is.
+void InitPalettesFromBitmap(HWND window, const char* path);
 // Builds GamePalette from the master palette with the system's static colours at 0-9 and
 // 246-255, selects and realises it on the window's DC and keeps it.
 void MakeIdentityPalette(HWND window);

@@ -44,11 +44,31 @@ void CellToPixel(int x, int y, int* px, int* py) {
 
 void CellToScreen(HWND mapView, int x, int y, POINT* point) {
   if (!point) return;
+  int px = 0, py = 0;
+  CellToViewPixel(x, y, &px, &py);
+  point->x = px;
+  point->y = py;
+  if (mapView) ClientToScreen(mapView, point);
+}
+
+void CellToViewPixel(int x, int y, int* px, int* py) {
   int s = static_cast<int>(g_view.cellSize);
   int cx = x - g_view.scrollColumn, cy = y - g_view.scrollRow;
-  point->x = cx * s + ((cy & 1) ? s / 2 : 0);
-  point->y = cy * static_cast<int>(g_view.rowPitch);
-  if (mapView) ClientToScreen(mapView, point);
+  if (px) *px = cx * s + ((cy & 1) ? s / 2 : 0);
+  if (py) *py = cy * static_cast<int>(g_view.rowPitch);
+}
+
+void CellCentrePixel(int x, int y, int* px, int* py) {
+  int s = static_cast<int>(g_view.cellSize);
+  int left = 0, top = 0;
+  CellToPixel(x, y, &left, &top);
+  if (px) *px = left + s / 2;
+  if (py) *py = top + s / 2;
+}
+
+void PixelToScrollOrigin(int px, int py, int* column, int* row) {
+  if (column) *column = g_view.columnPitch ? px / static_cast<int>(g_view.columnPitch) : 0;
+  if (row) *row = g_view.rowPitch ? py / static_cast<int>(g_view.rowPitch) : 0;
 }
 
 void HexUnderPixel(int size, int px, int py, int* outX, int* outY) {

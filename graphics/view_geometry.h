@@ -47,6 +47,12 @@ void CellToPixel(int x, int y, int* px, int* py);
 // The cell's top-left corner relative to the scroll origin, converted from the map view's client
 // area (window) to the screen.
 void CellToScreen(HWND mapView, int x, int y, POINT* point);
+// The same in the map view's client pixels.
+void CellToViewPixel(int x, int y, int* px, int* py);
+// The cell's centre in map pixels: its top-left corner plus S/2 both ways.
+void CellCentrePixel(int x, int y, int* px, int* py);
+// The scroll origin at a map pixel: column px / column pitch, row py / row pitch.
+void PixelToScrollOrigin(int px, int py, int* column, int* row);
 // The cell under a client pixel, relative to the scroll origin. 0 with both -1 when the cell
 // (origin added) lies off the map.
 int PixelToCell(int px, int py, int* x, int* y);

@@ -3,6 +3,11 @@
 
 #include <dlfcn.h>
 
+#include "win/dialog.h"
+
+// The layer's message box, exported by the program that loads the library; null without one.
+#pragma weak MessageBoxA
+
 namespace {
 
 HINSTANCE g_module = nullptr;
@@ -25,3 +30,18 @@ __attribute__((constructor)) void OnLoad() {
 }  // namespace
 
 HINSTANCE GetLibRHandle() { return g_module; }
+
+// The member is left as the storage holds it, as the library's constructor does.
+CQMLibR::CQMLibR() {}  // NOLINT(cppcoreguidelines-pro-type-member-init)
+
+CQMLibR& CQMLibR::operator=(const CQMLibR& other) {
+  value = other.value;
+  return *this;
+}
+
+int fnQMLibR() {
+  if (MessageBoxA) MessageBoxA(nullptr, "TEST", "TEST", MB_OK);
+  return 42;
+}
+
+int nQMLibR = 0;

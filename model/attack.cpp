@@ -13,6 +13,7 @@
 #include "model/move_range.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
+#include "model/orders.h"
 #include "model/random100.h"
 #include "model/selection.h"
 #include "model/tables.h"
@@ -31,7 +32,8 @@ u16 DomainOf(const PartyRecord& p) { return GetWeaponTable()[p.weapon].domain; }
 
 u16 TerrainAt(u16 x, u16 y) { return IsOnMap(x, y) ? GetMapCell(x, y)->terrain : u16{NO_INDEX}; }
 
-// The acting machine draws the battle seed; every other machine uses the one of the order.
+// The acting machine draws the battle seed; every other machine uses the one of the order. An
+// order's battles all use the seed the order carries (drawn once by the machine that gave it).
 void SeedBattle() {
   if (IsOfflineGame()) return;
   ActionState& a = *GetActionState();
@@ -39,7 +41,7 @@ void SeedBattle() {
   const NationRecord* n = GetNationRecord(nation);
   const bool local = IsLocalHumanNation(nation);
   const bool acting = IsOfflineOrHost() ? (local || (n && n->controller == NATION_CTRL_COMPUTER)) : local;
-  if (acting) a.battleSeed = static_cast<u32>(std::time(nullptr));
+  if (acting && !GetCurrentOrder()) a.battleSeed = static_cast<u32>(std::time(nullptr));
   SeedRandom(a.battleSeed);
 }
 
@@ -315,8 +317,6 @@ int ExecuteAttack(u16 attacker, u16 target, u16 slot) {
 }
 
 void RunEncounterBattle(u16 x, u16 y, u16 enemy) {
-  (void)x;
-  (void)y;
   GameHost& host = GetGameHost();
   host.SetCommandWindowVisible(0);
   const u16 mover = GetActionState()->selectedParty;
@@ -331,26 +331,28 @@ void RunEncounterBattle(u16 x, u16 y, u16 enemy) {
   }
   GetActionWalkState()->encounter = 1;
   SetCombatPlanningFlag(1);
-  ExecuteAttackB(mover, enemy, 0);
+  const PartyRecord& e = GetPartyTable()[enemy];
+  ExecuteAttackB(mover, enemy, static_cast<u16>(GetHexDistance(x, y, e.x, e.y)));
   SetCombatPlanningFlag(0);
   GetActionWalkState()->encounter = 0;
   host.ShowToolWindows(1);
 }
 
-void ExecuteAttackB(u16 mover, u16 enemy, int) {
+void ExecuteAttackB(u16 mover, u16 enemy, u16 distance) {
   PartyRecord* m = PartyOf(mover);
   PartyRecord* e = PartyOf(enemy);
   if (!m || !e) return;
   SeedBattle();
   AttackResult A{}, B{};
   A.slot = NO_SLOT;
-  EvaluateAttack(0, mover, enemy, A, B, 0);
+  EvaluateAttackAt(0, mover, enemy, A, B, 0, distance);
   GetGameHost().StopMoveSound();
   const int mRank = GetExperienceRank(mover, nullptr);
   const int eRank = GetExperienceRank(enemy, nullptr);
   BattleForecastRecord& record = *GetBattleForecastRecord();
   record = BattleForecastRecord{};
   FillRecord(record, mover, enemy, e->x, e->y, A, B, 0, 0);
+  record.distance = static_cast<u16>(distance & 0xFF);
   DetachParty();
   Display(record);
   ApplyAttackLosses(mover, mRank, eRank, A, B, 1, ROLE_BATTLE, 0, enemy);

@@ -46,10 +46,12 @@ enum : int {
 // 0 when the person cancelled at the forecast; 1 after an attack; 2 when an area weapon also hit
 // the cells around the target.
 int ExecuteAttack(u16 attacker, u16 target, u16 slot);
-// The ambush of the selected party at (x, y) by an undetected enemy while it walked.
+// The ambush of the selected party by an undetected enemy met from (x, y) while it walked. The walk
+// may have backed up off cells held by other parties since: the battle is fought at the distance
+// of the encounter, wherever the walker finally stands.
 void RunEncounterBattle(u16 x, u16 y, u16 enemy);
-// The ambusher fires, the walking party does not.
-void ExecuteAttackB(u16 mover, u16 enemy, int unused);
+// The ambusher fires at the distance given, the walking party does not.
+void ExecuteAttackB(u16 mover, u16 enemy, u16 distance);
 int CanEncounterAttack(u16 a, u16 b);
 void ApplyAttackLosses(u16 party, int ownRank, int enemyRank, const AttackResult& own, const AttackResult& enemyResult,
                        int enemySurvives, int role, int useAmmunition, u16 enemy);

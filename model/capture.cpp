@@ -193,6 +193,8 @@ void CaptureSite(u16 site, u16 x, u16 y) {
     if (NationRecord* o = GetNationRecord(owner)) {
       const int i = s.type - SITE_TYPE_FIRST;
       surrendered = o->siteCounts[i] > 0 && OfferSurrender(site, x, y, owner, captor);
+      // An owner whose count of the type is already 0 (a count a file got wrong) still loses the
+      // site and its stowed parties, and the captor counts it; the count is not taken below 0.
       if (!surrendered) {
         if (o->siteCounts[i] > 0) o->siteCounts[i] = static_cast<u16>(o->siteCounts[i] - 1);
         CountSiteGained(captor, s.type);
@@ -340,16 +342,7 @@ void TakeOffCarrier(u16 carrier, u16 party) {
 
 void ClearPartyRecord(u16 party) {
   if (party >= PARTY_COUNT) return;
-  PartyRecord& p = GetPartyTable()[party];
-  std::memset(p.name, '*', sizeof p.name);
-  p.weapon = NO_INDEX;
-  p.strength = 0;
-  p.x = p.y = NO_INDEX;
-  p.mode = 0;
-  p.fuel = p.status = p.experience = p.readiness = p.cargoCount = p.weaponWord = 0;
-  p.flags = 0;
-  for (int i = 0; i < CARGO_COUNT; ++i) p.cargo[i] = NO_INDEX;
-  p.carrier = 0;
+  MarkPartySlotFree(GetPartyTable()[party]);
 }
 
 int DeleteParty(u16 party, int keepCargo) {
@@ -406,6 +399,8 @@ void RemovePartyFromCell(u16 x, u16 y, u16 party) {
   if (cell->party == party) cell->party = NO_INDEX;
 }
 
+// Every one of the 16 stow slots is cleared, whatever the site's capacity: a loser's party left in
+// a captured or destroyed site would be a party of one nation in another's site.
 void KillPartiesInSite(u16 site) {
   if (site >= SITE_COUNT) return;
   SiteRecord& s = GetSiteTable()[site];

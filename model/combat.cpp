@@ -47,10 +47,9 @@ u16 TotalAmmo(const PartyRecord& p) {
   return total;
 }
 
-u16 PickBestSlot(const PartyRecord& p, u16 domain, u16 x, u16 y, u16 range) {
+u16 PickBestSlotAt(const PartyRecord& p, u16 domain, u16 distance, u16 range) {
   if (p.readiness == 0 || TotalAmmo(p) == 0) return NO_INDEX;
   const WeaponRecord& w = TypeOf(p);
-  u16 distance = GetHexDistance(p.x, p.y, x, y);
   u16 best = NO_INDEX, bestValue = 0;
   for (u16 s = 0; s < WEAPON_SLOT_COUNT; ++s) {
     const WeaponSlot& slot = w.slots[s];
@@ -64,6 +63,10 @@ u16 PickBestSlot(const PartyRecord& p, u16 domain, u16 x, u16 y, u16 range) {
     }
   }
   return best;
+}
+
+u16 PickBestSlot(const PartyRecord& p, u16 domain, u16 x, u16 y, u16 range) {
+  return PickBestSlotAt(p, domain, GetHexDistance(p.x, p.y, x, y), range);
 }
 
 int CoverPercent(u16 party, u16 nation) {
@@ -246,7 +249,11 @@ u16 RollDamage(u16 value, u16 defence, u16 target, u16& rolled) {
   return std::min(static_cast<u16>(rolled / std::max<u16>(defence, 1)), strength);
 }
 
-int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect) {
+namespace {
+
+// distance decides the spread and the counter-fire; slotDistance the counter-fire's slot.
+int Evaluate(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect, u16 distance,
+             u16 slotDistance) {
   const PartyRecord* a = Party(attacker);
   const PartyRecord* d = Party(defender);
   if (!a || !d) return 0;
@@ -257,7 +264,6 @@ int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, Attack
     if (aw.slots[slot].range == 0) return 0;
     if (!g_planning && !indirect && !CanAttackWith(attacker, defender, slot)) return 0;
   }
-  u16 distance = indirect ? 2 : Distance(*a, *d);
   u16 spread = static_cast<u16>(distance == 1 ? RollCloseRangeSpread() : 80);
   u16 attackerNation = GetPartyNation(attacker);
   u16 bonus = mode == 0 ? CalcSupportBonus(attacker, attackerNation, defender) : 0;
@@ -265,7 +271,7 @@ int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, Attack
   u16 rolledAttack = CalcAttackValue(attacker, defender, bonus, spread, slot);
   A.forecastValue = CalcAttackValue(attacker, defender, bonus, 1, slot);
 
-  u16 counterSlot = PickBestWeaponSlot(defender, attacker, OWN_RANGE);
+  u16 counterSlot = PickBestSlotAt(*d, Domain(aw), slotDistance, OWN_RANGE);
   u16 bonusA = 0, bonusB = 0;
   A.defence = CalcDefenceValue(1, dw, attacker, attackerNation, counterSlot, bonusA);
   B.defence = CalcDefenceValue(1, aw, defender, GetPartyNation(defender), slot, bonusB);
@@ -293,6 +299,21 @@ int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, Attack
   }
   B.kind = GetWeaponKind(defender, counterSlot);
   return 1;
+}
+
+}  // namespace
+
+int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect) {
+  const PartyRecord* a = Party(attacker);
+  const PartyRecord* d = Party(defender);
+  if (!a || !d) return 0;
+  const u16 distance = Distance(*a, *d);
+  return Evaluate(mode, attacker, defender, A, B, indirect, indirect ? 2 : distance, distance);
+}
+
+int EvaluateAttackAt(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect,
+                     u16 distance) {
+  return Evaluate(mode, attacker, defender, A, B, indirect, distance, distance);
 }
 
 void SetCombatPlanningFlag(u32 on) { g_planning = on; }

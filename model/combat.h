@@ -75,6 +75,10 @@ u16 RollDamage(u16 value, u16 defence, u16 target, u16& rolled);
 // One attack of a on d: mode 0 an ordinary attack, 1 the blast of an area weapon on a neighbour.
 // The caller zeroes both results and puts the attacker's slot into A.slot. 1 when evaluated.
 int EvaluateAttack(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect);
+// The same at a given distance instead of the one between the two (an ambush is fought at the
+// distance where the walker met the ambusher).
+int EvaluateAttackAt(u16 mode, u16 attacker, u16 defender, AttackResult& A, AttackResult& B, int indirect,
+                     u16 distance);
 
 // Flags of the computer player's planning: the planning flag skips the attack-possible test (the
 // encounter battle sets it too), the uncapped flag leaves the forecast losses uncapped.

@@ -88,7 +88,18 @@ const char* CellFault(const MapCell& c) {
 
 const char* PlaceNameFault(const PlaceNameRecord& p) { return IsCellOrNoCell(p.x, p.y) ? nullptr : "cell"; }
 
+// A free slot (no unit type) is empty: off the map, carrying nobody, with no status.
+bool FreePartySlotIsEmpty(const PartyRecord& p) {
+  if (p.weapon != NO_INDEX) return true;
+  if (p.x != NO_INDEX || p.y != NO_INDEX || p.strength != 0 || p.status != 0 || p.cargoCount != 0) return false;
+  for (int i = 0; i < CARGO_COUNT; ++i) {
+    if (p.cargo[i] != NO_INDEX) return false;
+  }
+  return true;
+}
+
 const char* PartyFault(const PartyRecord& p) {
+  if (!FreePartySlotIsEmpty(p)) return "free slot not empty";
   if (!IsWeaponRef(p.weapon)) return "unit type";
   if (p.mode >= ARMAMENT_MODE_COUNT) return "armament mode";
   if (p.cargoCount > CARGO_COUNT) return "cargo count";
@@ -303,7 +314,11 @@ int SaveMapFile(const char* path) {
   if (!path || !TablesExist()) return 0;
   CopyTablesToImage(g_image, SECTION_STATE | SECTION_SITES | SECTION_NATIONS | SECTION_CELLS | SECTION_HEX_FLAGS |
                                  SECTION_PLACE_NAMES);
-  const std::span<const u8> parts[] = {{g_image, MAP_FILE_SIZE}};
+  // The image may be a saved game's: the file gets the header of a map as the map writers make it.
+  FileHeader header = MakeFileHeader(FILEMAGIC_MAP, FILEKIND_MAP, 0);
+  header.version = MAP_BLOCK_VERSION;
+  const std::span<const u8> parts[] = {{reinterpret_cast<const u8*>(&header), sizeof header},
+                                       {g_image + sizeof header, MAP_FILE_SIZE - sizeof header}};
   return SaveFileReplacing(path, parts);
 }
 

@@ -3,10 +3,10 @@
 // FileHeader, written body first and header last.
 //
 // The file layer keeps its own image of the last map or game loaded; saves are built in it, so
-// the header, the text block, the parties and the production list that a save takes from the
-// image are those of that load. Every image is checked by one validator before any table is
-// touched: a load that fails returns 0 and leaves the tables (and the layer's image) as they
-// were; the caller shows message 102.
+// the text block, the parties and the production list that a save takes from the image are those
+// of that load. Every image is checked by one validator before any table is touched: a load that
+// fails returns 0 and leaves the tables (and the layer's image) as they were; the caller shows
+// message 102.
 #pragma once
 
 #include <cstddef>
@@ -101,7 +101,8 @@ int LoadMapBytes(std::span<const u8> bytes, u8* image);
 // sites, nations, cells, hex flags and place names go to the tables. 0 when it fails the validator.
 int ApplyMapImage(const u8* image);
 // Writes the layer's image with state, sites, nations, cells, hex flags and place names taken
-// from the tables. 1 on success.
+// from the tables, under a map's header (magic 0, kind 0, flag 0, version 102) whatever was
+// loaded last. 1 on success.
 int SaveMapFile(const char* path);
 
 // Saved games. LoadGameFile is LoadMapFile for a game image (image, when given, holds

@@ -129,6 +129,10 @@ int IsCellVisibleToNation(u16 x, u16 y, unsigned nation, u16 layer) {
   return layer < LAYER_COUNT && (c->detect[layer] & mask) != 0;
 }
 
+int IsCellVisibleToNationPacked(u32 cell, unsigned nation) {
+  return IsCellVisibleToNation(static_cast<u16>(cell & 0xFFFF), static_cast<u16>(cell >> 16), nation, ANY_LAYER);
+}
+
 int IsPartyOnMap(const PartyRecord& party) {
   return party.weapon < WEAPON_COUNT && !(party.status & (PARTYST_ABOARD | PARTYST_STOWED | PARTYST_HANGAR));
 }

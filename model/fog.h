@@ -27,6 +27,8 @@ void RecalcVisibilityForCurrentNation();
 // 1 with fog off; else whether the layer's mask (any layer for ANY_LAYER) shares a bit with the
 // nation's alliance mask.
 int IsCellVisibleToNation(u16 x, u16 y, unsigned nation, u16 layer);
+// The same on any layer, for a cell given as x + 65536 y.
+int IsCellVisibleToNationPacked(u32 cell, unsigned nation);
 // On the map: a unit type, and neither aboard, stowed nor in a hangar.
 int IsPartyOnMap(const PartyRecord& party);
 // Whether the nation's own bit is set in the mask of the party's domain on its cell.

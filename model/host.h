@@ -119,6 +119,10 @@ class GameHost {
   virtual void StartMoveSound(u16 party) = 0;
   virtual void StopMoveSound() = 0;
   virtual void PlayExplosionSound() = 0;
+  // The dialog battle display's sounds: a unit type's fire sound "fire%02d.wav" (0..16; waits
+  // until it has played) and the bombs' "bomb.wav", gated as every sound effect is.
+  virtual void PlayFireSound(int number) = 0;
+  virtual void PlayBombSound() = 0;
   // The map view's status pane.
   virtual void SetMapStatusText(const char* text) = 0;
   // The weapon slot a person chooses for an attack (fire 0) or a launch (fire 1); 65535 cancelled.
@@ -193,6 +197,8 @@ class ConsoleGameHost : public GameHost {
   void StartMoveSound(u16) override {}
   void StopMoveSound() override {}
   void PlayExplosionSound() override {}
+  void PlayFireSound(int) override {}
+  void PlayBombSound() override {}
   void SetMapStatusText(const char*) override {}
   u16 SelWeapon(u16, u16, int) override { return NO_INDEX; }  // nobody to choose
   int SelShootTarget(u16, u16) override { return 1; }

@@ -735,6 +735,8 @@ int InitNewMapBlock(u16 terrainKind) {
     cells[i].party = NO_INDEX;
     cells[i].site = NO_INDEX;
   }
+  PartyRecord* parties = reinterpret_cast<PartyRecord*>(g_block->image + IMAGE_PARTIES_AT);
+  for (int i = 0; i < PARTY_COUNT; ++i) MarkPartySlotFree(parties[i]);
   std::memset(g_block->cellArray, 0, sizeof g_block->cellArray);
   return 1;
 }

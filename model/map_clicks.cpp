@@ -113,7 +113,8 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   return ran;
 }
 
-int RunBombClick(u16 x, u16 y) {
+// confirm: the click on the cell walked to.
+int RunBombClick(u16 x, u16 y, bool confirm) {
   ActionState& a = State();
   GameHost& host = GetGameHost();
   if (!IsInputBlocked() && !HasCandidateMark(x, y)) return 0;
@@ -135,6 +136,15 @@ int RunBombClick(u16 x, u16 y) {
   ClearMapMarks();
   SetCandidateMarksShown(0);
   UseMoveFuel(party);
+  // The computer's bombing ends its move here: the move's fuel is paid above, once; the parties
+  // it brought to their goal are delivered.
+  if (confirm && IsInputBlocked() && CheckTransportArrival()) {
+    EvaluateVictory();
+    if (IsGameOver()) {
+      ResetActionState(1);
+      return 1;
+    }
+  }
   host.SyncEndOfAction();
   ResetActionState(1);
   host.RedrawMap();
@@ -213,7 +223,7 @@ int ClickWithPartySelected(u16 party, u16 x, u16 y) {
       RunTargetClick(party, x, y, false);
       return 0;
     case ACTION_MODE_BOMB:
-      RunBombClick(x, y);
+      RunBombClick(x, y, false);
       return 0;
     case ACTION_MODE_REARM:
       return 0;
@@ -281,7 +291,7 @@ int ClickToConfirm(u16 party, u16 x, u16 y) {
     case ACTION_MODE_ACCOMMODATE:
       return RunTargetClick(party, x, y, true);
     case ACTION_MODE_BOMB:
-      return RunBombClick(x, y);
+      return RunBombClick(x, y, true);
     default:
       if (!IsAt(x, y, a.endX, a.endY)) return 0;
       return Confirm();
@@ -358,6 +368,8 @@ int WalkMovePath() {
   if (partner == NO_INDEX) return 0;
 
   // Never stop on a cell that holds another party: back up along the path to the last free one.
+  // The ambush is still fought from the cell where the walker met the enemy.
+  const u16 metX = x, metY = y;
   size_t at = xs.size() - 1;
   while (at > 0 && occupants[at] != NO_INDEX) {
     GetMapCell(xs[at], ys[at])->party = occupants[at];
@@ -374,7 +386,7 @@ int WalkMovePath() {
   w.pathLength = std::min<u32>(entered + 1, length);
   const PartyRecord& p = GetPartyTable()[party];
   RevealAlongPath(p.weapon, p.mode, a.startX, a.startY, steps, w.pathLength, x, y);
-  RunEncounterBattle(x, y, partner);
+  RunEncounterBattle(metX, metY, partner);
   FinishPartyMove();
   if (IsGameOver()) return 1;
   host.SyncEndOfAction();

@@ -6,11 +6,13 @@
 // To both battle-scene windows.
 inline constexpr unsigned RFM_DESTROY = 1025;  // posted by the frame at its end: destroy yourself
 inline constexpr unsigned RFM_START = 1026;    // start the scene at frame 0
-inline constexpr unsigned RFM_END = 1027;      // the scene ends; the defender resets it and tells the frame
+// The scene ends; the defender resets it and tells the frame. wParam 0 for the scene showing, else
+// the number of the scene it was posted for (an end posted for a scene already over does nothing).
+inline constexpr unsigned RFM_END = 1027;
 
 // To the frame from the battle display.
 inline constexpr unsigned UM_SET_FIGHT_DIALOG = 1026;  // wParam: the waiting dialog, target of 1027
-inline constexpr unsigned UM_FIGHT_DONE = 1027;        // posts 1027 on to the stored dialog, which closes
+inline constexpr unsigned UM_FIGHT_DONE = 1027;        // posted: passed on to the stored dialog, which closes
 
 // To the map child.
 inline constexpr unsigned UM_PLAY_BOMB_PATTERN = 1029;

@@ -1,5 +1,7 @@
 #include "model/orders.h"
 
+#include <ctime>
+
 #include "model/action_state.h"
 #include "model/commands.h"
 #include "model/driver_flags.h"
@@ -108,9 +110,8 @@ void RunOrder(OrderRecord& order) {
         ClickConfirm(GetSelectedCell()->x, GetSelectedCell()->y);
         break;
     }
-    if (action == ORDER_BATTLE || action == ORDER_DESTROY || action == ORDER_SHOOT) {
-      order.seed = GetActionState()->battleSeed;
-    }
+    // Any walk may meet an ambush, so every order but the end of a turn carries its battle seed.
+    order.seed = GetActionState()->battleSeed;
   }
   // An order that could not be carried out is called off as a person would: cancel until idle.
   for (int i = 0; i < 3 && GetActionState()->moveState != MOVE_STATE_IDLE; ++i) CancelAction();
@@ -119,6 +120,26 @@ void RunOrder(OrderRecord& order) {
 }
 
 bool UsesSlot(i16 action) { return action == ORDER_BATTLE || action == ORDER_SHOOT; }
+
+bool HasTarget(i16 action) {
+  return action == ORDER_BATTLE || action == ORDER_MERGE || action == ORDER_LOAD || action == ORDER_DESTROY ||
+         action == ORDER_SHOOT;
+}
+
+// An action with a target names a cell of the map; one without carries none (65535, 65535), or
+// a cell, which it ignores.
+bool TargetIsValid(const OrderRecord& o) {
+  if (IsOnMap(o.targetX, o.targetY)) return true;
+  return !HasTarget(o.action) && o.targetX == NO_INDEX && o.targetY == NO_INDEX;
+}
+
+// Capture, repair and store act where the party stands unless it moves first; every other action
+// names a cell of the map (the party's own cell when it stays).
+bool DestinationIsValid(const OrderRecord& o) {
+  if (IsOnMap(o.destX, o.destY)) return true;
+  const bool inPlace = o.action == ORDER_CAPTURE || o.action == ORDER_REPAIR || o.action == ORDER_STORE;
+  return inPlace && o.moveFirst != 1;
+}
 
 }  // namespace
 
@@ -149,6 +170,9 @@ void GoOrder(OrderRecord& order) {
   }
   order.weaponRefHigh = 0;
   const u16 nation = GetGameState()->nation;
+  // The acting machine draws the seed of the order's battles once, so that a peer replaying the
+  // order with it rolls every battle of the order alike.
+  if (!IsOfflineGame()) GetActionState()->battleSeed = static_cast<u32>(std::time(nullptr));
   RunOrder(order);
   const NationRecord* n = GetNationRecord(nation);
   if (!IsOfflineGame() && IsOfflineOrHost() && n && n->controller == NATION_CTRL_COMPUTER) {
@@ -170,28 +194,15 @@ int GoRemoteOrder(const OrderRecord& received, u16 sender) {
   if (action != ORDER_END_TURN) {
     const u16 party = static_cast<u16>(order.party);
     if (!IsParty(party) || GetPartyNation(party) != sender) return 0;
-    if (!IsOnMap(order.destX, order.destY) || !IsOnMap(order.targetX, order.targetY)) {
-      if (action != ORDER_CAPTURE && action != ORDER_REPAIR && action != ORDER_STORE) return 0;
-      if (order.moveFirst == 1 && !IsOnMap(order.destX, order.destY)) return 0;
-    }
+    if (!DestinationIsValid(order) || !TargetIsValid(order)) return 0;
     if (UsesSlot(action) && order.weaponSlot >= WEAPON_SLOT_COUNT) return 0;
   } else if (sender != GetGameState()->nation) {
     return 0;  // only the nation holding the turn ends it
   }
   ActionState& a = *GetActionState();
-  switch (action) {
-    case ORDER_MOVE:
-      a.battleSeed = order.seed;
-      a.surrenderAnswer = order.surrenderAnswer;
-      break;
-    case ORDER_BATTLE: case ORDER_DESTROY: case ORDER_SHOOT:
-      a.battleSeed = order.seed;
-      break;
-    case ORDER_CAPTURE: case ORDER_REPAIR:
-      a.surrenderAnswer = order.surrenderAnswer;
-      break;
-    default:
-      break;
+  if (action != ORDER_END_TURN) a.battleSeed = order.seed;
+  if (action == ORDER_MOVE || action == ORDER_CAPTURE || action == ORDER_REPAIR) {
+    a.surrenderAnswer = order.surrenderAnswer;
   }
   if (UsesSlot(action)) SetChosenTarget(order.weaponSlot);
   RunOrder(order);

@@ -50,11 +50,11 @@ struct OrderRecord {
   u32 destCellRef;             // written 0
   u32 destSiteRef;             // written 0
   i16 action;                  // ORDER_
-  u16 targetX;
+  u16 targetX;                 // 65535, 65535: an action without a target
   u16 targetY;
   u16 targetParty;             // the carrier to load onto (ORDER_LOAD)
   u16 surrenderAnswer;         // recorded while the order runs
-  u32 seed;                    // recorded random seed of an attack
+  u32 seed;                    // recorded battle seed of the order
 };
 #pragma pack(pop)
 static_assert(sizeof(OrderRecord) == 56);
@@ -89,10 +89,14 @@ const OrderRecord* GetCurrentOrder();
 int PushCommandButton(u16 n);
 
 // Carries out an order of the local computer player in phase 0 or 5 as a person's clicks and
-// button presses; a network host then sends it to the peers. The order gets the battle seed and
-// the weapon slot of an attack or a launch recorded.
+// button presses; a network host then sends it to the peers. In a network game the acting
+// machine draws one battle seed for all the battles of the order (an attack, or an ambush on the
+// way); the order gets it recorded, with the weapon slot of an attack or a launch.
 void GoOrder(OrderRecord& order);
 // Carries out an order received from the peer that plays sender (a nation 1..9): the recorded
-// values are put back first. An order that names a party of another nation, or a cell, action or
-// slot out of range, or the end of a turn that sender does not hold, is refused (0).
+// values (the battle seed of every order, the surrender answer of a move, capture or repair) are
+// put back first. Attack, merge, load, destroy and shoot name a target on the map; move,
+// capture, repair and store carry none (65535, 65535). An order that names a party of another
+// nation, a cell, action or slot out of range, or the end of a turn that sender does not hold,
+// is refused (0).
 int GoRemoteOrder(const OrderRecord& order, u16 sender);

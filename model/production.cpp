@@ -1,7 +1,6 @@
 #include "model/production.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -38,19 +37,18 @@ bool InCategory(u16 domain, u16 category) {
 }  // namespace
 
 int LoadProductFile(int, u8* buffer) {
-  char path[512];
-  std::snprintf(path, sizeof path, "%sproduct.rnp", GetProgramFolder());
+  const std::string path = std::string(GetProgramFolder()) + "product.rnp";
   FileObject file;
-  if (!file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) {
-    ReportFileProblem(path, LastFileError(path));
+  if (!file.OpenFileWithMode(path.c_str(), FILEMODE_GAME_READ, nullptr)) {
+    ReportFileProblem(path.c_str(), LastFileError(path.c_str()));
     ShowMessage("product.rnp", MSG_CANNOT_OPEN);
     return 0;
   }
   u8 image[sizeof(FileHeader) + PRODUCT_TABLE_SIZE];
   std::int32_t n = file.ReadFileObject(image, sizeof image);
   if (n != static_cast<std::int32_t>(sizeof image)) {
-    ReportFileProblem(path, n < 0 ? LastFileError(path)
-                                  : "too short: " + std::to_string(n) + " bytes of " + std::to_string(sizeof image));
+    ReportFileProblem(path.c_str(), n < 0 ? LastFileError(path.c_str())
+                                          : "too short: " + std::to_string(n) + " bytes of " + std::to_string(sizeof image));
     ShowMessage("product.rnp", MSG_CANNOT_READ);
     return 0;
   }
@@ -107,6 +105,9 @@ u16 CreateProducedParty(u16 nation, u16 site, u16 weapon) {
   const WeaponRecord& w = GetWeaponTable()[weapon];
   const u32 price = CalcProductionPrice(w.cost, n->marketRate);
   n->funds = n->funds > price ? n->funds - price : 0;
+  // Every purchase, the computer's and a replayed one too, counts as production cost and as
+  // spending of the turn, as a person's does: a peer replaying it records what the acting machine
+  // recorded.
   AddProductionCost(nation, price);
   AddSpending(nation, price);
   s->stock[place] = party;
@@ -120,6 +121,8 @@ u16 CreateProducedParty(u16 nation, u16 site, u16 weapon) {
   p.mode = w.initialMode;
   for (int i = 0; i < WEAPON_SLOT_COUNT; ++i) p.ammo[i] = 0;
   p.fuel = w.modes[w.initialMode].maxFuel;
+  // The status of a person's production, for every produced party (the computer's purchase and a
+  // replay from a peer included): by design the same party on every machine.
   p.status = PARTYST_ACTED | PARTYST_HANGAR;
   p.experience = 0;
   p.readiness = MAX_READINESS;

@@ -21,11 +21,16 @@ struct Packer {
   }
 };
 
+// The largest count a run keeps before it is split: 254 for bytes (a last run of the input may
+// still end on 255), the largest count for 16-bit units.
+template <class Unit>
+constexpr std::uint32_t kMaxCount = sizeof(Unit) == 1 ? 254 : static_cast<Unit>(~Unit{0});
+
 // Returns the number of units written, or 0 when the output reached the input's size.
 template <class Unit>
 std::uint32_t Pack(Unit* out, const Unit* in, std::uint32_t n) {
-  constexpr std::uint32_t kMaxCount = static_cast<Unit>(~Unit{0}) - 1;  // 254 for bytes
-  constexpr Unit kSplit = static_cast<Unit>(kMaxCount - 1);               // 253 for bytes
+  constexpr std::uint32_t kLargest = static_cast<Unit>(~Unit{0});
+  constexpr Unit kSplit = static_cast<Unit>(kMaxCount<Unit> - 1);  // 253 for bytes
   if (n == 0) return 0;
   Packer<Unit> p{out, n};
   Unit v = in[0];
@@ -41,11 +46,12 @@ std::uint32_t Pack(Unit* out, const Unit* in, std::uint32_t n) {
       while (in[i] == v) {
         ++i;
         ++count;
-        if (i >= n) return p.Put(static_cast<Unit>(count)) ? p.written : 0;
-        if (count > kMaxCount) {
+        const bool last = i >= n;
+        if (count > (last ? kLargest : kMaxCount<Unit>)) {
           if (!p.Put(kSplit) || !p.Put(v) || !p.Put(v)) return 0;
           count -= kSplit;
         }
+        if (last) return p.Put(static_cast<Unit>(count)) ? p.written : 0;
       }
       if (!p.Put(static_cast<Unit>(count))) return 0;
     }

@@ -3,7 +3,7 @@
 // A packed stream is a sequence of values in which two equal values in a row are always followed
 // by a count k (k >= 2): the pair and the count stand for k copies. A run of more than 254 bytes
 // is split: the count 253, then a new pair that counts on from 2. Mode 0 packs bytes; mode 1
-// 16-bit units with 16-bit counts (split at 65,534 the same way).
+// 16-bit units with 16-bit counts, split only above 65,535.
 #pragma once
 
 #include <cstdint>

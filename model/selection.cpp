@@ -44,6 +44,11 @@ void SetViewNation(unsigned nation, int redraw) {
   if (redraw) GetGameHost().RedrawMap();
 }
 
+void ResetViewNationByFog(int redraw) {
+  GetGameState()->viewNation = IsFogOfWarOn() ? 0 : GetGameState()->nation;
+  if (redraw) GetGameHost().RedrawMap();
+}
+
 void ResetViewNation(int redraw) {
   if (IsOfflineGame()) {
     const NationRecord* current = GetNationRecord(GetGameState()->nation);

@@ -29,3 +29,5 @@ void SetViewNation(unsigned nation, int redraw);
 // Shows the current nation's view off-line (unless the computer plays it) and this machine's
 // nation in a network game, then recomputes the fog.
 void ResetViewNation(int redraw);
+// Shows the current nation while the fog of war is off, and view nation 0 while it is on.
+void ResetViewNationByFog(int redraw);

@@ -46,6 +46,8 @@ u16 GetSiteWeapon(u16 site) {
 
 int CreateSiteWeaponParty(u16 x, u16 y, u16, u16 site) {
   const SiteRecord* s = SiteOf(site);
+  // The fielded flag refuses a second fielding in the same turn whatever the cell holds: a site
+  // fields its weapon once a turn.
   if (!s || s->fielded || s->durability == 0 || s->owner != GetGameState()->nation) return -1;
   if (s->type != SITETYPE_MISSILE_BASE && s->type != SITETYPE_FORTRESS) return -1;
   bool stocked = false;

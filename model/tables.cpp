@@ -136,3 +136,15 @@ u8* LockCampaignRecord() { return g_memory.campaignBlock; }
 u8* LockWorkArea() { return g_memory.workArea; }
 
 MapCell* GetMapCell(int x, int y) { return GetMapCells() + y * MAP_SIZE + x; }
+
+void MarkPartySlotFree(PartyRecord& p) {
+  std::memset(p.name, '*', sizeof p.name);
+  p.weapon = NO_INDEX;
+  p.strength = 0;
+  p.x = p.y = NO_INDEX;
+  p.mode = 0;
+  p.fuel = p.status = p.experience = p.readiness = p.cargoCount = p.weaponWord = 0;
+  p.flags = 0;
+  for (int i = 0; i < CARGO_COUNT; ++i) p.cargo[i] = NO_INDEX;
+  p.carrier = 0;
+}

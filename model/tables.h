@@ -67,6 +67,10 @@ MapCell* GetMapCell(int x, int y);
 
 constexpr bool IsNoIndex(unsigned v) { return v > 65534; }
 
+// Marks a party slot free as every table marks it: name 32 '*', no unit type, strength 0, off the
+// map, no status, carrying nobody, carrier 0. The ammunition, the marks and the target are left.
+void MarkPartySlotFree(PartyRecord& p);
+
 // Block sizes (the tables lie in them back to back, in this order).
 inline constexpr std::size_t GAME_BLOCK_SIZE = sizeof(GameStateRecord) + SITE_TABLE_SIZE + NATION_TABLE_SIZE +
                                                MAP_CELL_TABLE_SIZE + HEX_FLAG_MAP_SIZE +

@@ -49,6 +49,8 @@ int CompleteTransportOrder(u16 party) {
   PartyRecord& p = GetPartyTable()[party];
   const ActionState& a = *GetActionState();
   if (p.transportMark == 0 || (p.flags & PARTYFL_AUTO) || p.targetX != a.endX || p.targetY != a.endY) return 0;
+  // A carrier that itself carries is not counted as delivered: clearing it would leave its cargo
+  // aboard an empty slot.
   if (CarriesAnyone(p)) return 0;
   GetGameHost().ShowTransportComplete(party, 1);
   const u16 carrier = p.carrier;

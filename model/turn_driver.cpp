@@ -127,7 +127,7 @@ int RunProductionPhase() {
   return 0;
 }
 
-int RunPhase(u16 phase, bool withProduction) {
+int RunPhase(u16 phase) {
   GameHost& host = GetGameHost();
   if (!host.IsGameOpen() || IsGameOver() || phase == PHASE_OVER) return 0;
   const u16 nation = State().nation;
@@ -144,11 +144,13 @@ int RunPhase(u16 phase, bool withProduction) {
       return 1;
     case PHASE_REPLENISH:
       Phase3Replenish();
+      // The windows show the readiness, fuel and strength that supply and replenishment gave.
+      host.RefreshAllToolWindows();
       return 1;
     case PHASE_ACTION:
       return RunActionPhase();
     case PHASE_END:
-      return withProduction && State().productionPhase ? RunProductionPhase() : 1;
+      return State().productionPhase ? RunProductionPhase() : 1;
     default:
       return 1;
   }
@@ -202,9 +204,11 @@ bool SiteQualifies(const SiteRecord& s, u16 nation, u16 phase) {
 
 }  // namespace
 
-int RunPhaseStepEx() { return RunPhase(State().phase, true); }
+int RunPhaseStepEx() { return RunPhase(State().phase); }
 
-int RunPhaseStep(u16 phase) { return phase == PHASE_END ? 1 : RunPhase(phase, false); }
+// The host's step produces in phase 6 as the off-line step does: without it no nation would ever
+// produce in a network game.
+int RunPhaseStep(u16 phase) { return RunPhase(phase); }
 
 int AdvancePhase() {
   GameStateRecord& g = State();

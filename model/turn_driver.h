@@ -19,7 +19,7 @@ enum : int {
 // The current phase of the current nation: 1 when it is finished, 0 when it waits (and always 0
 // without an open game, once the game is over, and in PHASE_OVER). A nation not in play passes.
 int RunPhaseStepEx();
-// The same for a given phase 0..5, as a network host runs it; phase 6 gives 1 at once.
+// The same for a given phase, as a network host runs it (its production phase included).
 int RunPhaseStep(u16 phase);
 // Moves to the next phase, nation or turn and tells the tool windows.
 int AdvancePhase();

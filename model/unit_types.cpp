@@ -1,6 +1,5 @@
 #include "model/unit_types.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "model/tables.h"
 #include "support/file_object.h"
 #include "support/program_folder.h"
+#include "win/resource.h"
 
 namespace {
 
@@ -114,17 +114,16 @@ void CopyName(const char* name, char* out) { std::strcpy(out, name ? name : "");
 // Reads size bytes of a file of the program folder into image; 0 after saying on the standard
 // error why a file that cannot be opened or read, or is shorter than its layout, is refused.
 int ReadParamFile(const char* name, u8* image, std::size_t size) {
-  char path[512];
-  std::snprintf(path, sizeof path, "%s%s", GetProgramFolder(), name);
+  const std::string path = std::string(GetProgramFolder()) + name;
   FileObject file;
   std::int32_t n = -1;
-  if (file.OpenFileWithMode(path, FILEMODE_GAME_READ, nullptr)) n = file.ReadFileObject(image, static_cast<std::uint32_t>(size));
+  if (file.OpenFileWithMode(path.c_str(), FILEMODE_GAME_READ, nullptr)) n = file.ReadFileObject(image, static_cast<std::uint32_t>(size));
   if (n < 0) {
-    ReportFileProblem(path, LastFileError(path));
+    ReportFileProblem(path.c_str(), LastFileError(path.c_str()));
     return 0;
   }
   if (static_cast<std::size_t>(n) < size) {
-    ReportFileProblem(path, "too short: " + std::to_string(n) + " bytes of " + std::to_string(size));
+    ReportFileProblem(path.c_str(), "too short: " + std::to_string(n) + " bytes of " + std::to_string(size));
     return 0;
   }
   return 1;
@@ -194,3 +193,17 @@ int LoadWeaponParams() {
   UseFixedTerrainTable();
   return 1;
 }
+
+namespace {
+const u8* g_customResource = nullptr;
+}  // namespace
+
+const u8* LoadCustomResource() {
+  if (g_customResource) return g_customResource;
+  HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(7002), MAKEINTRESOURCE(501));
+  if (!found || SizeofResource(nullptr, found) < CUSTOM_RESOURCE_SIZE) return nullptr;
+  g_customResource = static_cast<const u8*>(LockResource(LoadResource(nullptr, found)));
+  return g_customResource;
+}
+
+void FreeCustomResource() { g_customResource = nullptr; }

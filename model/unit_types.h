@@ -51,6 +51,13 @@ const SiteTypeRecord* GetSiteTypeTable();
 const SiteTypeRecord* GetSiteTypeRow(unsigned siteType);
 inline void ReleaseSiteTypeTable() {}
 
+// The program's resource of type 501, id 7002: eleven military rank titles, each with a few small
+// numbers (616 bytes; nothing reads them). Loaded and locked on the first call; null when the
+// program carries no such resource or a shorter one. FreeCustomResource lets it go.
+inline constexpr std::size_t CUSTOM_RESOURCE_SIZE = 616;
+const u8* LoadCustomResource();
+void FreeCustomResource();
+
 // Name tables. Each copies a NUL-terminated Shift-JIS text into out (at least 32 bytes).
 void GetCategoryName(u16 weapon, u16 category, char* out);  // empty above 52
 void GetMoveTypeName(u16 moveType, char* out);              // empty above 7

@@ -4,6 +4,7 @@
 #include "model/hex.h"
 #include "model/move_range.h"
 #include "model/nations.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
 
 namespace {
@@ -128,4 +129,40 @@ int IsVictoryTargetSite(u16 site, u16 bits) {
   if (s.type == NO_INDEX || !IsAlliedByRelations(s.owner, GetUserNation())) return 0;
   const bool kept = (bits != 0 && s.type == SITETYPE_CAPITAL) || s.victoryMark != 0;
   return kept && IsOnMap(s.x, s.y);
+}
+
+int HasEnemyNation(u16 nation) {
+  for (u16 n = 1; n <= NATION_COUNT; ++n) {
+    if (n != nation && IsNationInPlay(n) && !IsAllied(nation, n)) return 1;
+  }
+  return 0;
+}
+
+int CountPlayableNations() {
+  int count = 0;
+  for (u16 n = 1; n <= NATION_COUNT; ++n) {
+    if (IsOfflineGame()) {
+      count += IsNationInPlay(n) && GetNationRecord(n)->controller != NATION_CTRL_COMPUTER;
+    } else if (IsLocalHumanNation(n)) {
+      return 1;
+    }
+  }
+  return count;
+}
+
+int IsWarOver() {
+  if (IsOfflineGame()) {
+    if (!HasEnemyNation(GetGameState()->nation)) return 1;
+  } else {
+    bool enemies = false;
+    for (u16 n = 1; n <= NATION_COUNT; ++n) enemies |= IsNationInPlay(n) && HasEnemyNation(n);
+    if (!enemies) return 1;
+  }
+  for (u16 n = 1; n <= NATION_COUNT; ++n) {
+    const NationRecord& r = *GetNationRecord(n);
+    const bool person = r.controller == NATION_CTRL_HUMAN || r.controller == NATION_CTRL_SECOND_HUMAN ||
+                        r.controller >= NATION_CTRL_NETWORK;
+    if (person && r.fallTurn == 0) return 0;
+  }
+  return 1;
 }

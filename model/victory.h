@@ -23,3 +23,13 @@ int EvaluateVictory();
 int CollectVictoryConditions(u16& bits);
 // A capital (when bits is not 0) or a marked site of the user's side on the map.
 int IsVictoryTargetSite(u16 site, u16 bits);
+
+// 1 when another nation in play is not allied with the nation.
+int HasEnemyNation(u16 nation);
+// Off-line the nations in play that the computer does not play; in a network game 1 when a nation
+// is played by this machine's person, else 0.
+int CountPlayableNations();
+// 1 when the war is over: no nation in play has an enemy left (in a network game), or the current
+// nation has none (off-line); or else no nation played by a person (here or at another machine)
+// is still standing.
+int IsWarOver();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "model/net_mode.h"
 #include "net/net_session_manager.h"
@@ -80,6 +81,7 @@ void NetSessionManager::InitSlots() {
     player_ = session_->GetNetPlayer();
   }
   SetLocalNetPlayer(host ? 0 : NET_NO_SLOT, 255);
+  LogNetEvent(std::string(host ? "hosting as " : "joined as ") + session_->GetMemberAt8());
   if (host) SendVersionAnnounce();
 }
 

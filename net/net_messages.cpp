@@ -1,6 +1,7 @@
 // The message table and the checks of the indexes each message carries.
 #include "net/net_messages.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -307,4 +308,27 @@ void CopyPeerText(char* out, std::size_t size, const char* text, std::size_t fie
   }
   std::memcpy(out, source.data(), n);
   std::memset(out + n, 0, size - n);
+}
+
+std::string DescribeSlotTable(const TvcSlotDataMessage& table) {
+  std::string line;
+  for (int i = 0; i < NET_SLOT_COUNT; ++i) {
+    if (i) line += " | ";
+    line += std::to_string(i) + " ";
+    if (!table.state[i]) {
+      line += "-";
+      continue;
+    }
+    line.append(table.name[i], strnlen(table.name[i], NET_NAME_SIZE));
+    line += " ";
+    line.append(table.version[i], strnlen(table.version[i], NET_VERSION_SIZE));
+  }
+  return line;
+}
+
+void LogNetEvent(const std::string& text) {
+  std::string line = platform::SjisToUtf8Lossy(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::fprintf(stderr, "net: %s\n", line.c_str());
 }

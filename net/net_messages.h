@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "model/orders.h"
 #include "model/records.h"
@@ -413,3 +414,9 @@ bool IsTerminated(const char* text, std::size_t size);
 // Copies a peer's text into out (size bytes), cut to at most limit bytes on a character boundary
 // and terminated; the source is read no further than its field's size.
 void CopyPeerText(char* out, std::size_t size, const char* text, std::size_t fieldSize, std::size_t limit);
+
+// The slot table as one line: "0 name version | 1 - | ..." (a free slot is "-").
+std::string DescribeSlotTable(const TvcSlotDataMessage& table);
+// One line of the session's diagnostics on the standard error: "net: " and the Shift-JIS text in
+// UTF-8, its control characters (in a peer's name, say) shown as '?'.
+void LogNetEvent(const std::string& text);

@@ -4,22 +4,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/driver_flags.h"
 #include "model/host.h"
+#include "model/messages.h"
 #include "model/net_mode.h"
 #include "net/net_session_manager.h"
 #include "net/net_standins.h"
 #include "net/peer_busy.h"
-#include "net/window_messages.h"
 #include "support/timed_popup.h"
 #include "win/dialog.h"
+#include "win/text.h"
 #include "win/user.h"
 
 namespace {
 
 // Five entries of 16 bytes and a terminator.
 char g_slotNames[NET_SLOT_COUNT][NET_NAME_LENGTH + 1];
+char g_noticeTitle[NET_NOTICE_TITLE_SIZE];
 
 constexpr char kRejected[] = "セッションに参加することができませんでした。";
 constexpr char kPlayerLeft[] = "%sさんが終了または切断しました。";
@@ -34,6 +37,7 @@ HWND Frame() {
 
 int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
   if (TakeInternalNotify(wParam)) return 0;
+  if (!IsLobbyLaunched()) return 0;  // no session: nobody could have sent it
   const u16 code = LOWORD(wParam);
   const u16 extra = HIWORD(wParam);
   switch (code) {
@@ -68,6 +72,7 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
 void OnPlayerList(const TvcSlotDataMessage& table) {
   for (int i = 0; i < NET_SLOT_COUNT; ++i)
     if (table.state[i]) CopyPeerText(g_slotNames[i], sizeof g_slotNames[i], table.name[i], NET_NAME_SIZE, NET_NAME_LENGTH);
+  LogNetEvent("slots: " + DescribeSlotTable(table));
   ShowSetupPlayerRows(table);
 }
 
@@ -110,13 +115,22 @@ void OnPlayerLeft(u16 slot, LPARAM local) {
   if (HWND frame = Frame()) SendMessage(frame, UM_CLOSE_GAME, 0, 0);
 }
 
+void SetNetNoticeTitle(const char* title) {
+  const std::size_t n = title ? platform::SjisPrefixLength(title, sizeof g_noticeTitle - 1) : 0;
+  if (n) std::memcpy(g_noticeTitle, title, n);
+  g_noticeTitle[n] = 0;
+}
+
+const char* GetNetNoticeTitle() { return g_noticeTitle; }
+
 void ShowDisconnectNotice(u16 slot, int withClose) {
   char text[TIMED_MESSAGE_TEXT_SIZE];
   if (slot < NET_SLOT_COUNT)
     std::snprintf(text, sizeof text, kPlayerLeft, GetSlotNameEntry(slot));
   else
     std::snprintf(text, sizeof text, "%s", kConnectionLost);
-  ShowTimedMessage(Frame(), text, kNetNoticeTitle, withClose ? CloseSessionOnNotice : nullptr, NET_NOTICE_MS);
+  LogNetEvent(std::string("notice: ") + text);
+  ShowTimedMessage(Frame(), text, g_noticeTitle, withClose ? CloseSessionOnNotice : nullptr, NET_NOTICE_MS);
 }
 
 void CloseSessionOnNotice() {

@@ -2,12 +2,18 @@
 // and the departures need: the player-name table, the departure notices and the rejection.
 #pragma once
 
+#include <cstddef>
+
 #include "net/net_messages.h"
 #include "win/types.h"
 
-// The program's title, the caption of the notices (moves to the shell's helpers on merge).
-inline constexpr char kNetNoticeTitle[] = "トルヴェイン";
 inline constexpr UINT NET_NOTICE_MS = 3000;
+inline constexpr std::size_t NET_NOTICE_TITLE_SIZE = 80;
+
+// The caption of the notices: the program's title, which the program gives once it knows it (cut
+// to 79 bytes on a character boundary). Empty until then.
+void SetNetNoticeTitle(const char* title);
+const char* GetNetNoticeTitle();
 
 // Code 2: the names of the occupied slots into the player-name table (free slots keep the last
 // name they held, so a notice for a departed slot still names its player).

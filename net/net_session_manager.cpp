@@ -152,6 +152,7 @@ void NetSessionManager::FinishClose() {
   if (IsLobbyLaunched() || GetRole() != NET_ROLE_NONE) {
     SetLocalNetPlayer(255, 255);
     ResetPeerBusy();
+    LogNetEvent("session closed");
   }
   ++closeGeneration_;
   ResetSessionManager();  // the frame stays the receiver of notifications

@@ -88,7 +88,7 @@ class NetSessionManager {
   LRESULT NotifyMainWindow(u16 code, u16 extra, LPARAM lParam);
   LRESULT NotifyMainWindowRaw(WPARAM wParam, LPARAM lParam);
   // The frame's handling of UM_NET_NOTIFY (net_notify.cpp): runs the handler of the code on the
-  // user-interface thread. Returns 0.
+  // user-interface thread; without a session only the manager's own code is taken. Returns 0.
   int DispatchNetNotify(WPARAM wParam, LPARAM lParam);
   // What a notification handler does first: finishes a deferred close, and answers 1 when the
   // notification is the manager's own or arrived while closing, so that the handler returns.

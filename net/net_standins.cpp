@@ -1,7 +1,10 @@
 // Stand-ins for the rest of network play, one line each.
 #include "net/net_standins.h"
 
+#include "model/driver_flags.h"
+#include "model/net_mode.h"
 #include "net/net_session_manager.h"
+#include "net/peer_busy.h"
 
 void OnFileTransferMessage(NetSessionManager&, const BYTE*, DWORD) {}
 void OnWelcome() {}
@@ -11,3 +14,4 @@ void StopNetWait() {}
 void DispatchOtherNetNotify(u16, u16, LPARAM) {}
 int AfterNetworkEvent() { return 0; }
 void NetSessionManager::CollectThinkEnd(u16) {}
+void StartOfflineGame() { SetOfflineGame(1); ClearAutoPlay(); ClearAdvanceRequest(); ResetPeerBusy(); }

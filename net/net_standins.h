@@ -18,3 +18,6 @@ void StopNetWait();                                          // the set-up proto
 void DispatchOtherNetNotify(u16 code, u16 extra, LPARAM lParam);  // the codes of the other work
 // The network game's idle step, run by the main loop on every idle pass while not off-line.
 int AfterNetworkEvent();
+// Marks the game off-line (when the frame is made and a game closed): the off-line flag set,
+// auto-play, the advance request and the busy state of the peers cleared.
+void StartOfflineGame();

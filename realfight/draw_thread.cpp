@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "realfight/messages.h"
+#include "model/messages.h"
 #include "realfight/renderers.h"
 #include "realfight/scene.h"
 #include "realfight/sound.h"
@@ -37,6 +37,18 @@ void DrawRealFightFrame(int side) {
   const FightPicture& frame = st.framePictures[side];
   if (frame.Empty()) {
     std::memset(out.bits, 0, static_cast<std::size_t>(out.stride) * 2 * out.height);
+  } else if (SameShape(frame, out)) {
+    // Row for row; a side with a renderer has its play area drawn over whole (the background
+    // routine shows the frame picture's there when it has no background to cover it).
+    if (HasFightRenderer(s.unitKind)) {
+      CopyFightPictureRect(frame, out, 0, 0, FIGHT_WIDTH, FIGHT_PLAY_Y);
+      CopyFightPictureRect(frame, out, 0, FIGHT_PLAY_Y + FIGHT_PLAY_HEIGHT, FIGHT_WIDTH, FIGHT_HEIGHT);
+      CopyFightPictureRect(frame, out, 0, FIGHT_PLAY_Y, FIGHT_PLAY_X, FIGHT_PLAY_Y + FIGHT_PLAY_HEIGHT);
+      CopyFightPictureRect(frame, out, FIGHT_PLAY_X + FIGHT_PLAY_WIDTH, FIGHT_PLAY_Y, FIGHT_WIDTH,
+                           FIGHT_PLAY_Y + FIGHT_PLAY_HEIGHT);
+    } else {
+      CopyFightPictureRect(frame, out, 0, 0, FIGHT_WIDTH, FIGHT_HEIGHT);
+    }
   } else {
     BitBlt(out.dc, 0, 0, FIGHT_WIDTH, FIGHT_HEIGHT, frame.dc, 0, 0, SRCCOPY);
   }

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "model/host.h"
+#include "model/messages.h"
 #include "model/nations.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
-#include "realfight/messages.h"
 #include "realfight/realfight.h"
 #include "realfight/scene.h"
 #include "realfight/state.h"
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr const char* kWaitingClass = "RealFightDialogBox";
-// The settings' switch of the sound effects (OPT_SOUND_EFFECT).
-constexpr int kSoundEffectOption = 13;
 
 bool g_waitDone = false;  // the waiting window was told the scene is done
 HWND g_frameDialog = nullptr;  // the frame's note of the window waiting for a scene
@@ -93,7 +91,7 @@ void WaitForScene(HWND frame, const RealFightRequest& request) {
     EnableWindow(frame, FALSE);
     PostMessage(frame, UM_SET_FIGHT_DIALOG, reinterpret_cast<WPARAM>(waiting), 0);
   }
-  StartRealFight(&st.request, GetGameHost().IsOptionOn(kSoundEffectOption) != 0);
+  StartRealFight(&st.request, GetGameHost().IsOptionOn(OPT_SOUND_EFFECT) != 0);
   bool quit = false;
   WPARAM quitCode = 0;
   while (st.ready && st.inScene[FIGHT_SIDE_DEFENDER] && !g_waitDone) {

@@ -1,5 +1,6 @@
 #include "realfight/pictures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,4 +63,14 @@ bool LoadFightPicture(const char* path, FightPicture& out) {
   }
   DeleteObject(loaded);
   return ok;
+}
+
+void CopyFightPictureRect(const FightPicture& from, const FightPicture& to, int x0, int y0, int x1, int y1) {
+  if (!SameShape(from, to)) return;
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, to.width), y1 = std::min(y1, to.height);
+  if (x1 <= x0) return;
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(to.Row(y) + x0, from.Row(y) + x0, sizeof(u16) * static_cast<std::size_t>(x1 - x0));
+  }
 }

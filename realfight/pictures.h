@@ -27,3 +27,10 @@ void FreeFightPicture(FightPicture& picture);
 // Loads a BMP file (a game path) into a new picture of its size; false, with out empty, when the
 // file is missing or no BMP file the layer's reader takes.
 bool LoadFightPicture(const char* path, FightPicture& out);
+
+// Two pictures of the same size and row length.
+inline bool SameShape(const FightPicture& a, const FightPicture& b) {
+  return !a.Empty() && !b.Empty() && a.width == b.width && a.height == b.height && a.stride == b.stride;
+}
+// Copies the rectangle x0 <= x < x1, y0 <= y < y1 of a picture into another of the same shape.
+void CopyFightPictureRect(const FightPicture& from, const FightPicture& to, int x0, int y0, int x1, int y1);

@@ -37,6 +37,9 @@ LRESULT DefenderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // Ends the current scene and frees what it loaded (takes the critical section).
 void ResetRealFight();
 
+// The two side records of a request: what each side shows, its fire pattern, its machines' targets
+// and kill flags and their random numbers (from the display's generator); no picture is loaded.
+void FillFightSides(const RealFightRequest& request);
 // Turns the request into the two side records, loads the scene's pictures (and its sounds when
 // asked), places and shows both windows and releases the drawing thread. True.
 bool StartRealFight(const RealFightRequest* request, bool loadSounds);

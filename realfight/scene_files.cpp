@@ -62,17 +62,12 @@ bool LoadSideSprites(RealFightSide& s, const RealFightSide& other) {
   return true;
 }
 
-bool LoadFightPictures() {
+bool LoadFightSprites() {
   RealFightState& st = FightState();
   bool ok = true;
   for (int side = 0; side < 2; ++side) {
     RealFightSide& s = st.sides[side];
     const RealFightSide& o = st.sides[1 - side];
-    ok = LoadFramePicture(side, s.framePicture) && ok;
-    if (s.background != FIGHT_BG_NONE) {
-      s.backgroundSlot = LoadFightBackground(s.background);
-      ok = s.backgroundSlot >= 0 && ok;
-    }
     if (const UnitDataRecord* u = FightUnitData(s.unitDataIndex)) {
       const int variant = s.unitKind == FIGHT_KIND_HELICOPTERS ? side + 1 : 0;
       s.unitSlot = st.sprites.Find(st.folder, FIGHT_SPRITE_UNIT, u->picture - 1, variant);
@@ -90,6 +85,21 @@ bool LoadFightPictures() {
       ok = s.effectB >= 0 && ok;
     }
   }
+  return ok;
+}
+
+bool LoadFightPictures() {
+  RealFightState& st = FightState();
+  bool ok = true;
+  for (int side = 0; side < 2; ++side) {
+    RealFightSide& s = st.sides[side];
+    ok = LoadFramePicture(side, s.framePicture) && ok;
+    if (s.background != FIGHT_BG_NONE) {
+      s.backgroundSlot = LoadFightBackground(s.background);
+      ok = s.backgroundSlot >= 0 && ok;
+    }
+  }
+  ok = LoadFightSprites() && ok;
   ok = LoadFightPicture((st.folder + FIGHT_CATEGORY_FILE).c_str(), st.category) && ok;
   return ok;
 }

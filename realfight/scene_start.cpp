@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "realfight/messages.h"
+#include "model/messages.h"
 #include "realfight/scene.h"
 #include "realfight/sound.h"
 #include "realfight/state.h"
 
 namespace {
+
+constexpr i32 kMuzzleLimit = 1000;
 
 // Copies at most limit bytes of a text into a field of limit + 1 bytes, ending with a zero.
 void CopyText(char* field, std::size_t limit, const char* text) {
@@ -40,8 +42,9 @@ void FillSide(RealFightSide& s, const RealFightRequestSide& r, const RealFightRe
     // A pattern out of the table's range is no pattern.
     if (arm.pattern >= 1 && arm.pattern <= FIGHT_PATTERN_COUNT) {
       s.firePattern = arm.pattern;
-      s.muzzleX = arm.muzzleX;
-      s.muzzleY = arm.muzzleY;
+      // Pattern 33 packs two 16-bit points; any other muzzle is a point near the picture.
+      s.muzzleX = arm.pattern == 33 ? arm.muzzleX : std::clamp<i32>(arm.muzzleX, -kMuzzleLimit, kMuzzleLimit);
+      s.muzzleY = arm.pattern == 33 ? arm.muzzleY : std::clamp<i32>(arm.muzzleY, -kMuzzleLimit, kMuzzleLimit);
     }
   }
   for (int i = 0; i < FIGHT_MACHINES; ++i) {
@@ -126,17 +129,22 @@ void PlaceFightWindows() {
   }
 }
 
-bool StartRealFight(const RealFightRequest* request, bool loadSounds) {
+void FillFightSides(const RealFightRequest& request) {
   RealFightState& st = FightState();
-  EnterCriticalSection(&st.section);
-  ++st.sceneSerial;
-  for (int side = 0; side < 2; ++side) FillSide(st.sides[side], request->sides[side], request->sides[1 - side]);
+  for (int side = 0; side < 2; ++side) FillSide(st.sides[side], request.sides[side], request.sides[1 - side]);
   // A whole-party target is one machine: every shot aims at it.
   for (int side = 0; side < 2; ++side) {
     if (IsWholePartyKind(st.sides[1 - side].unitKind)) {
       for (i32& t : st.sides[side].target) t = 0;
     }
   }
+}
+
+bool StartRealFight(const RealFightRequest* request, bool loadSounds) {
+  RealFightState& st = FightState();
+  EnterCriticalSection(&st.section);
+  ++st.sceneSerial;
+  FillFightSides(*request);
   st.totalFrames = FIGHT_TOTAL_FRAMES;
   LoadFightPictures();  // what is missing is not drawn
   PlaceFightWindows();

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/messages.h"
 #include "realfight/data_files.h"
-#include "realfight/messages.h"
 #include "realfight/realfight.h"
 #include "realfight/scene.h"
 #include "realfight/sound.h"

@@ -28,7 +28,18 @@ bool ParseFightSprite(const void* image, std::size_t size, FightSprite& out) {
   out.height = Le16(bytes + 6) / 2;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 2);
   for (std::size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = Le16(bytes + FIGHT_SPRITE_HEADER + 2 * i);
+  out.Mirror();
   return true;
+}
+
+void FightSprite::Mirror() {
+  mirrored.resize(pixels.size());
+  const std::size_t w = static_cast<std::size_t>(width);
+  for (std::size_t row = 0; w && row < pixels.size() / w; ++row) {
+    std::reverse_copy(pixels.begin() + static_cast<std::ptrdiff_t>(row * w),
+                      pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * w),
+                      mirrored.begin() + static_cast<std::ptrdiff_t>(row * w));
+  }
 }
 
 bool LoadFightSprite(const char* path, FightSprite& out) {

@@ -14,7 +14,8 @@ inline constexpr std::size_t FIGHT_SPRITE_HEADER = 8;
 // A mask pixel: 0xFFFF transparent, 0 opaque.
 inline constexpr u16 FIGHT_MASK_CLEAR = 0xFFFF;
 
-// One picture: width x height colour pixels and as many mask pixels, rows top-down.
+// One picture: width x height colour pixels and as many mask pixels, rows top-down, and the same
+// mirrored left to right (so that a picture shown the other way round is read forwards too).
 struct FightSprite {
   int kind = 0;  // FIGHT_SPRITE_, 0 for an empty slot
   int id = -1;
@@ -22,11 +23,17 @@ struct FightSprite {
   int width = 0;
   int height = 0;  // of the picture: half the file's
   std::vector<u16> pixels;
+  std::vector<u16> mirrored;
 
   bool Empty() const { return pixels.empty(); }
   const u16* Colour() const { return pixels.data(); }
   const u16* Mask() const { return pixels.data() + static_cast<std::size_t>(width) * height; }
+  // Column x of a mirrored row is column width - 1 - x of the picture's.
+  const u16* MirroredColour() const { return mirrored.data(); }
+  const u16* MirroredMask() const { return mirrored.data() + static_cast<std::size_t>(width) * height; }
   void Clear() { *this = FightSprite(); }
+  // Makes the mirrored copy of the pixels.
+  void Mirror();
 };
 
 // Reads a TVRF image: the magic, non-zero sizes, an even height and exactly the pixels the header

@@ -75,5 +75,7 @@ int LoadFightBackground(int number);
 bool LoadSideSprites(RealFightSide& side, const RealFightSide& other);
 // Loads every picture of both sides; false when anything was missing (the scene plays without it).
 bool LoadFightPictures();
+// Of those the sprites only (and the second backgrounds of the patterns that show one).
+bool LoadFightSprites();
 // Frees what the scene loaded and empties its slots.
 void FreeFightPictures();

@@ -8,12 +8,16 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "net/peer_busy.h"
+#include "shell/about_box.h"
+#include "shell/game_start.h"
 #include "shell/main_frame.h"
+#include "shell/map_view.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/network.h"
-#include "shell/pending/realfight.h"
-#include "shell/pending/start_and_sound.h"
+#include "realfight/fight_test_dialog.h"
+#include "shell/save_game.h"
+#include "shell/settings_dialog.h"
 #include "shell/window_table.h"
 #include "win/mdi.h"
 
@@ -37,7 +41,7 @@ void CloseGameCommand(HWND frame, LPARAM lParam) {
 
 void EndPhaseCommand() {
   const GameStateRecord& g = *GetGameState();
-  if (!IsOfflineGame() && (!IsLocalHumanNation(g.nation) || !TakeEndPhaseRequest())) return;
+  if (!IsOfflineGame() && (!IsLocalHumanNation(g.nation) || IsAnyPeerBusy())) return;
   if (g.phase != PHASE_ACTION && g.phase != PHASE_END) return;
   EndActionPhase();
   GetGameHost().NotifyNationChanged(GetGameState()->nation);
@@ -94,7 +98,7 @@ LRESULT OnFrameCommand(HWND frame, int id, LPARAM lParam) {
     case 40009: OpenHomePage(frame); return 0;
     case 40012:
     case 40018: ToggleAutoPlay(); return 0;
-    case 40013: OpenRealFightTestDialog(frame); return 0;
+    case 40013: OpenRealFightTest(frame); return 0;
     case 40015: Flip(OPT_BUILD_LABEL); return 0;
     case 40016: Flip(OPT_WIN_LABEL); return 0;
     case 40017: OpenBriefingDialog(frame, 2); return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/bitmap_helpers.h"
+#include "graphics/icons.h"
 #include "graphics/map_render.h"
 #include "graphics/palette.h"
 #include "model/driver_flags.h"
@@ -14,14 +15,20 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "net/net_session_manager.h"
+#include "net/net_standins.h"
+#include "realfight/realfight.h"
+#include "shell/game_start.h"
+#include "shell/map_view.h"
 #include "shell/menu_state.h"
+#include "shell/music.h"
+#include "shell/opening.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_drawing.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/network.h"
-#include "shell/pending/realfight.h"
-#include "shell/pending/start_and_sound.h"
+#include "shell/save_game.h"
 #include "shell/settings.h"
+#include "shell/sound_glue.h"
 #include "shell/ui_draw.h"
 #include "shell/ui_messages.h"
 #include "shell/ui_text.h"
@@ -43,7 +50,6 @@ struct FrameState {
   HWND frame = nullptr;
   HWND client = nullptr;
   HFONT font = nullptr;
-  HWND fightDialog = nullptr;  // the battle display's waiting dialog
   int gameOpen = 0;
   int sessionReady = 0;
   int gameKind = GAME_KIND_NONE;
@@ -78,7 +84,8 @@ void RecordFramePlacement(HWND frame) {
 }
 
 // The window side of the shut-down. With save, the frame's placement and the settings are written.
-// Both ways stop the battle display and the sound, so that nothing runs on once the tables go.
+// Both ways stop the battle display and the sound, so that nothing runs on once the tables go, and
+// leave a network game (before the game's close marks it off-line).
 void TearDownFrame(bool save) {
   FrameState& f = g_frame;
   if (f.tornDown || !f.created) return;
@@ -90,8 +97,10 @@ void TearDownFrame(bool save) {
   f.realFight = false;
   if (f.font) DeleteObject(f.font);
   f.font = nullptr;
+  if (NetSessionManager* session = GetSession()) session->CloseNetworkSession();
   CloseGame();
   FreeCategoryIcons();
+  FreeCategoryIcons2();
   DeleteGamePalette();
   DeleteTempMapFile();
   DeleteTempMapImages();
@@ -120,6 +129,7 @@ LRESULT OnCreate(HWND frame, const CREATESTRUCT* create) {
   RunOpening(frame);
   CheckHexFrameMenu(frame);
   LoadCategoryIcons();
+  LoadCategoryIcons2();
   StartOfflineGame();
   InitRealFight(create ? create->hInstance : GetInstance(), frame);
   f.realFight = true;
@@ -182,6 +192,7 @@ HWND CreateMdiClient(HWND frame) {
 
 LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   FrameState& f = g_frame;
+  if (RealFightFrameMessage(window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CREATE: return OnCreate(window, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
@@ -211,10 +222,6 @@ LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case MM_MCINOTIFY:
       if (wParam == MCI_NOTIFY_SUCCESSFUL) OnMusicNotify();
       return 0;
-    case UM_SET_FIGHT_DIALOG: f.fightDialog = reinterpret_cast<HWND>(wParam); return 0;
-    case UM_FIGHT_DONE:
-      if (f.fightDialog) PostMessage(f.fightDialog, RFM_END, 0, 0);
-      return 0;
     case UM_ADVANCE_PHASE:
       if (IsOfflineGame()) return RunPhaseLoop();
       SetAdvanceRequest();
@@ -228,8 +235,13 @@ LRESULT MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         RedrawMap();
       }
       return 0;
-    case UM_NET_NOTIFY: return HasNetSession(GetSession()) ? DispatchNetNotify(wParam, lParam) : 0;
-    case UM_NET_RETARGET: SetSessionNotify(GetSession(), window, UM_NET_NOTIFY); return 0;
+    case UM_NET_NOTIFY:
+      // Every code, the manager's own among them; nothing before the manager exists.
+      if (NetSessionManager* session = GetSession()) return session->DispatchNetNotify(wParam, lParam);
+      return 0;
+    case UM_NET_RETARGET:
+      if (NetSessionManager* session = GetSession()) session->SetSessionNotify(window, UM_NET_NOTIFY);
+      return 0;
     case UM_NET_GAME_STARTED: return 1;
     case UM_START_NET_GAME: StartNetworkScenarioGame(window); return 1;
     case UM_QUIT_NO_SAVE:
@@ -315,7 +327,7 @@ void RequestFrameGameOver() {
     if (g_frame.frame) SendMessage(g_frame.frame, UM_GAME_OVER, 0, 0);
     return;
   }
-  if (IsOfflineOrHost()) SendMapRedraw();
+  if (NetSessionManager* session = GetSession(); session && IsOfflineOrHost()) session->SendMapRedraw();
   RedrawMap();
 }
 

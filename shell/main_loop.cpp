@@ -5,9 +5,9 @@
 #include "model/host.h"
 #include "model/message_pump.h"
 #include "model/net_mode.h"
+#include "net/net_standins.h"
 #include "shell/main_frame.h"
 #include "shell/pending/info_windows.h"
-#include "shell/pending/network.h"
 #include "win/mdi.h"
 
 namespace {

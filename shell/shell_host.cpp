@@ -4,6 +4,7 @@
 #include "model/messages.h"
 #include "model/net_mode.h"
 #include "model/settings_record.h"
+#include "realfight/realfight.h"
 #include "shell/main_frame.h"
 #include "shell/ui_messages.h"
 #include "shell/window_table.h"
@@ -51,3 +52,5 @@ void ShellGameHost::NotifyHqViewMoved() {
 }
 
 int ShellGameHost::IsOptionOn(int option) { return IsOptionSwitchOn(option); }
+
+void ShellGameHost::ShowRealFight(const BattleForecastRecord& battle) { ::ShowRealFight(GetMainFrame(), &battle); }

@@ -1,6 +1,7 @@
-// The program's GameHost: the rules' calls out to the frame, its windows and dialogs, the sound and
-// the peers. shell_host.cpp holds the calls of the frame itself; each group of windows defines the
-// calls that reach it in its own file (the stand-ins in pending/ until those windows exist).
+// The program's GameHost: the rules' calls out to the frame, its windows and dialogs, the sound, the
+// battle display and the peers. shell_host.cpp holds the calls of the frame itself and the battle
+// display's; each group of windows defines the calls that reach it in its own file (the stand-ins
+// in pending/ until those windows exist).
 #pragma once
 
 #include "model/host.h"
@@ -45,6 +46,8 @@ class ShellGameHost : public GameHost {
   void StartMoveSound(u16 party) override;
   void StopMoveSound() override;
   void PlayExplosionSound() override;
+  void PlayFireSound(int number) override;
+  void PlayBombSound() override;
   int IsAppActive() override;
 
   // The game dialogs and notices.

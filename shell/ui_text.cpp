@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/combat.h"
-#include "shell/pending/start_and_sound.h"
+#include "shell/game_start.h"
 #include "support/program_folder.h"
 #include "win/text.h"
 

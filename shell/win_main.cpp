@@ -1,19 +1,24 @@
 #include "shell/win_main.h"
 
+#include "graphics/draw_host.h"
 #include "graphics/sheets.h"
+#include "model/computer_player.h"
 #include "model/host.h"
 #include "model/message_pump.h"
-#include "model/computer_player.h"
 #include "model/messages.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "net/net_notify.h"
+#include "net/net_session_manager.h"
 #include "shell/child_classes.h"
 #include "shell/main_frame.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/network.h"
+#include "shell/map_host.h"
+
 #include "shell/settings.h"
 #include "shell/shell_host.h"
+#include "shell/status_bar.h"
 #include "shell/ui_messages.h"
 #include "support/app_module.h"
 #include "support/program_folder.h"
@@ -29,7 +34,6 @@ constexpr char kNoSession[] = "セッションに参加できませんでした�
 constexpr int DISPLAY_TEXT_SIZE = 97;
 
 HINSTANCE g_instance = nullptr;
-NetSessionManager* g_session = nullptr;
 AppObject* g_app = nullptr;
 
 // What a start that ends early must undo, in reverse order of making.
@@ -38,6 +42,7 @@ struct Made {
   bool tables = false;
   bool frame = false;
   bool objects = false;
+  NetSessionManager* session = nullptr;
   HACCEL accelerators = nullptr;
 };
 
@@ -47,8 +52,8 @@ void Release(Made& made) {
     DeleteAppObject(g_app);
     g_app = nullptr;
     DestroyAppModule();
-    DeleteNetSessionManager(g_session);
-    g_session = nullptr;
+    delete made.session;  // joins its receive thread
+    made.session = nullptr;
   }
   if (made.accelerators) DestroyAcceleratorTable(made.accelerators);
   SetFrameAccelerators(nullptr);
@@ -64,6 +69,7 @@ void Release(Made& made) {
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   SetGameHost(nullptr);
+  SetDrawHost(nullptr);
   if (made.mutex) CloseHandle(made.mutex);
 }
 
@@ -76,8 +82,6 @@ int GiveUp(Made& made) {
 
 HINSTANCE GetInstance() { return g_instance; }
 void SetInstance(HINSTANCE instance) { g_instance = instance; }
-NetSessionManager* GetSession() { return g_session; }
-int IsSessionStarted() { return g_session ? g_session->started : 0; }
 
 HANDLE CheckSingleInstance() {
   // One step takes the name or finds it taken, so two copies started at once never both run.
@@ -112,6 +116,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   made.mutex = CheckSingleInstance();
   if (!made.mutex) return 0;
   SetGameHost(&GetShellHost());
+  SetDrawHost(&GetShellDrawHost());
   if (!RegisterMainClass(instance) || !CheckDisplaySize()) return GiveUp(made);
   InitProgramFolder(instance);
 
@@ -128,13 +133,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return GiveUp(made);
   }
 
-  DeleteNetSessionManager(g_session);
-  g_session = NewNetSessionManager();
+  delete GetSession();  // none in practice
+  made.session = NewNetSessionManager();
+  // The version the session announces is read through the application module.
   CreateAppModule(instance, frame);
   g_app = NewAppObject();
   made.objects = true;
-  SetSessionNotify(g_session, frame, UM_NET_NOTIFY);
-  if (!StartFromLobby(g_session)) {
+  SetNetNoticeTitle(GetTitleString());
+  made.session->SetSessionNotify(frame, UM_NET_NOTIFY);
+  if (!made.session->StartFromLobby()) {
     MessageBox(nullptr, kNoSession, GetTitleString(), MB_OK | MB_SYSTEMMODAL);
     return GiveUp(made);
   }

@@ -5,8 +5,6 @@
 
 #include "win/user.h"
 
-class NetSessionManager;
-
 // 0 when the start is given up, else the exit code of the WM_QUIT that ended the loop. The command
 // line and the show command are not used.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
@@ -20,5 +18,3 @@ int IsScreenTooSmall();
 
 HINSTANCE GetInstance();
 void SetInstance(HINSTANCE instance);
-NetSessionManager* GetSession();
-int IsSessionStarted();

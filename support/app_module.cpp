@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lobbyres/qmlibr.h"
+#include "program_folder.h"
 #include "win/kernel.h"
 
 namespace {
@@ -14,8 +15,8 @@ char g_computerName[17];
 }  // namespace
 
 AppModule::AppModule(HINSTANCE instance, HWND mainWindow)
-    : mainWindow(mainWindow), instance(instance), modulePath{}, resourceLibrary(GetLibRHandle()) {
-  if (!GetModuleFileName(instance, modulePath, sizeof modulePath)) modulePath[0] = 0;
+    : mainWindow(mainWindow), instance(instance), modulePath(GetModulePath(instance)),
+      resourceLibrary(GetLibRHandle()) {
   g_resourceLibrary = resourceLibrary;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/types.h"
 
@@ -16,7 +17,7 @@ class AppModule {
 
   HWND mainWindow;
   HINSTANCE instance;
-  char modulePath[260];        // full path of the program file
+  std::string modulePath;      // full path of the program file, of any length
   HINSTANCE resourceLibrary;   // from GetLibRHandle
 };
 

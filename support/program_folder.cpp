@@ -1,14 +1,16 @@
 #include "program_folder.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/kernel.h"
 #include "win/text.h"
 
 namespace {
 
-char g_programFolder[256];
+std::string g_programFolder;
 
 // Index one past the last path separator of s, Shift-JIS aware; 0 when there is none.
 size_t AfterLastSeparator(const char* s) {
@@ -24,11 +26,7 @@ size_t AfterLastSeparator(const char* s) {
   return after;
 }
 
-void StoreFolder(const char* s, size_t n) {
-  if (n > sizeof g_programFolder - 1) n = sizeof g_programFolder - 1;
-  std::memcpy(g_programFolder, s, n);
-  g_programFolder[n] = 0;
-}
+void StoreFolder(const char* s, size_t n) { g_programFolder.assign(s, n); }
 
 void CopyPart(std::string_view part, char* out, size_t size) {
   if (!out) return;
@@ -41,23 +39,25 @@ void CopyPart(std::string_view part, char* out, size_t size) {
 
 void InitProgramFolderFromPath(const char* programFile) { StoreFolder(programFile, AfterLastSeparator(programFile)); }
 
-void InitProgramFolder(HINSTANCE instance) {
-  char path[260];
-  if (!GetModuleFileName(instance, path, sizeof path) || GetLastError() == ERROR_INSUFFICIENT_BUFFER) path[0] = 0;
-  InitProgramFolderFromPath(path);
-}
-
-void SetProgramFolder(const char* folder) {
-  size_t n = std::strlen(folder);
-  StoreFolder(folder, n);
-  n = std::strlen(g_programFolder);
-  if (n > 0 && AfterLastSeparator(g_programFolder) != n && n < sizeof g_programFolder - 1) {
-    g_programFolder[n] = '\\';
-    g_programFolder[n + 1] = 0;
+std::string GetModulePath(HINSTANCE instance) {
+  std::vector<char> path(260);
+  for (;;) {
+    const DWORD n = GetModuleFileName(instance, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::string(path.data(), n);
+    path.resize(path.size() * 2);
   }
 }
 
-const char* GetProgramFolder() { return g_programFolder; }
+void InitProgramFolder(HINSTANCE instance) { InitProgramFolderFromPath(GetModulePath(instance).c_str()); }
+
+void SetProgramFolder(const char* folder) {
+  StoreFolder(folder, std::strlen(folder));
+  const size_t n = g_programFolder.size();
+  if (n > 0 && AfterLastSeparator(g_programFolder.c_str()) != n) g_programFolder += '\\';
+}
+
+const char* GetProgramFolder() { return g_programFolder.c_str(); }
 
 void SplitPath(const char* path, char* drive, char* folder, char* name, char* extension) {
   std::string_view rest = path ? path : "";

@@ -2,12 +2,16 @@
 // of the program folder is named by appending its file name to it.
 #pragma once
 
+#include <string>
+
 #include "win/types.h"
 
-// Sets the folder from the program file's path (the file name is dropped), at most 255 bytes.
+// Sets the folder from the program file's path (the file name is dropped), of any length.
 void InitProgramFolderFromPath(const char* programFile);
 // Sets the folder from the file of the module (the program: its instance handle).
 void InitProgramFolder(HINSTANCE instance);
+// The full path of the module's file, of any length; empty when it cannot be had.
+std::string GetModulePath(HINSTANCE instance);
 // Sets the folder itself; a trailing separator is added when missing.
 void SetProgramFolder(const char* folder);
 const char* GetProgramFolder();

@@ -21,7 +21,7 @@ VersionInfo* OpenVersionInfo(const char* path) {
   std::snprintf(reader->translation, sizeof reader->translation, "%s", kTranslations[reader->translationIndex - 1]);
   if (!path) {
     AppModule* module = GetAppModule();
-    path = module ? module->modulePath : "";
+    path = module ? module->modulePath.c_str() : "";
   }
   DWORD handle = 0;
   DWORD size = GetFileVersionInfoSize(path, &handle);

@@ -102,14 +102,10 @@ int FindProducibleWeapon(u16 category, u16& weapon, u16& site) {
 
 u16 BuyThinkUnit(u16 site, u16 weapon) {
   const u16 own = GetThinkContext().nation;
+  // The purchase makes the party a person's production makes, its status included, so that the
+  // machines that replay it through the same creation hold the same party.
   const u16 party = CreateProducedParty(own, site, weapon);
   if (party == NO_INDEX) return NO_INDEX;
-  const SiteRecord& s = GetSiteTable()[site];
-  PartyRecord& p = GetPartyTable()[party];
-  u16 status = PARTYST_ACTED;
-  if (s.flags & 0x1) status |= PARTYST_STOWED;
-  if (s.flags & 0x2) status |= PARTYST_HANGAR;
-  p.status = status;
   PlacePartiesOnCells();
   if (!IsOfflineGame()) GetGameHost().SendProduction(own, site, weapon);
   return party;

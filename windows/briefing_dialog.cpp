@@ -15,7 +15,7 @@
 #include "model/tables.h"
 #include "shell/main_frame.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/start_and_sound.h"
+#include "shell/music.h"
 #include "shell/settings.h"
 #include "shell/ui_draw.h"
 #include "shell/ui_windows.h"

@@ -9,6 +9,7 @@
 #include "model/nations.h"
 #include "model/tables.h"
 #include "model/settings_record.h"
+#include "shell/docking.h"
 #include "shell/main_frame.h"
 #include "shell/pending/map_windows.h"
 #include "shell/settings.h"

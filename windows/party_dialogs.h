@@ -7,6 +7,11 @@
 #include "model/records.h"
 #include "win/user.h"
 
+// Controls: the carrier list, the rename's edit field.
+inline constexpr int ID_CARRIER_LIST = 23010;
+inline constexpr int ID_RENAME_EDIT = 23000;
+inline constexpr int CARRIER_CANDIDATES = 1 + SITE_STOCK_COUNT;  // the hex's party and the site's
+
 // The carrier the moving party of the action state boards on the command's target cell: the
 // chosen candidate's party index, or 65535 when the person cancelled or none can take it.
 u16 PlaceOnDialog(HWND parent);

@@ -16,7 +16,7 @@
 #include "model/war_stats.h"
 #include "shell/main_frame.h"
 #include "shell/pending/map_windows.h"
-#include "shell/pending/start_and_sound.h"
+#include "shell/music.h"
 #include "shell/ui_draw.h"
 #include "shell/ui_text.h"
 #include "shell/ui_windows.h"

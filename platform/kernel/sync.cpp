@@ -79,6 +79,9 @@ void CountCurrentThreadLocked() {
 bool IsCurrentThreadCounted() { return t_counted; }
 int CountedThreads() { return g_countedThreads.load(); }
 
+// Every object here came from a typed handle lookup. The sanitizer's dynamic-type check would need
+// descriptors of its own, which a process at its descriptor limit (a host whose accept fails) lacks.
+__attribute__((no_sanitize("vptr")))
 DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::shared_ptr<Waitable>>& objects,
                      bool waitAll, std::uint64_t deadline, const std::function<bool()>& extraReady) {
   DWORD me = GetCurrentThreadId();

@@ -211,3 +211,5 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                                        taskModal, scripted ? &answer : nullptr);
   return static_cast<int>(r);
 }
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) { return MessageBox(owner, text, caption, type); }

@@ -14,6 +14,7 @@
 #include "graphics/palette.h"
 #include "graphics/sheet_layout.h"
 #include "graphics/sheets.h"
+#include "graphics/text_utils.h"
 #include "model/map_block.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -265,6 +266,16 @@ TEST_F(ArtTest, EveryUnitTypeHasAnIconInEveryNationColour) {
     EXPECT_GT(listed, 50);
   }
   FreeGameMemory();
+}
+
+TEST_F(ArtTest, CategoryIconRowsAreTheSidesColours) {
+  PackedDibPtr sheet(LoadDibResource("category.BMP"));
+  ASSERT_NE(sheet, nullptr);
+  const RGBQUAD* colours = DibColours(sheet.get());
+  for (int row = 1; row <= 8; ++row) {
+    const RGBQUAD c = colours[At(sheet.get(), 2, row * 16 + 2)];
+    EXPECT_EQ(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue), GetSideColor(row)) << "row " << row;
+  }
 }
 
 TEST_F(ArtTest, EveryPictureNumberOfTheCatalogueHasItsPicture) {

@@ -32,6 +32,9 @@ TEST_F(BitmapHelpers, NamesAndCountsTakeZeroBasedNationIndexes) {
   u16 turn = 0;
   GetCurrentTurn(&turn);
   EXPECT_EQ(turn, 42);
+  EXPECT_EQ(LoadControlLibrary(), nullptr) << "no library to load";
+  FreeControlLibrary(nullptr);
+  EXPECT_TRUE(host.calls.empty()) << "and nothing said";
 }
 
 TEST_F(BitmapHelpers, PicturesBecomeBitmapsWithTheirPalettes) {

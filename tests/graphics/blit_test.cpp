@@ -147,6 +147,33 @@ TEST(BlitDib, ClipsKeysAndRefusesWhatItCannotCopy) {
   EXPECT_EQ(target.pixels, before);
 }
 
+// A whole block keyed into another, clipped; and a rectangle out of a block into plain rows.
+TEST(BlitDib, AWholeBlockKeyedAndARectangleIntoABuffer) {
+  PackedDibPtr target(CreatePackedDib8(5, 4, nullptr));
+  PackedDibPtr sprite(CreatePackedDib8(3, 2, nullptr));
+  auto at = [](PackedDib* dib, int x, int y) -> BYTE& {
+    return DibPixels(dib)[(dib->biHeight - 1 - y) * ((dib->biWidth + 3) & ~3) + x];
+  };
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) at(target.get(), x, y) = 200;
+  }
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) at(sprite.get(), x, y) = static_cast<BYTE>(x == 1 ? 0 : Coded(x, y));
+  }
+  EXPECT_EQ(BlitDibKeyed(target.get(), 3, 3, sprite.get(), 0), 1) << "clipped to the destination";
+  EXPECT_EQ(at(target.get(), 3, 3), Coded(0, 0));
+  EXPECT_EQ(at(target.get(), 4, 3), 200) << "the key is skipped";
+  EXPECT_EQ(at(target.get(), 2, 3), 200);
+  EXPECT_EQ(BlitDibKeyed(target.get(), 5, 0, sprite.get(), 0), 0);
+
+  BYTE rows[6];
+  std::memset(rows, 0xEE, sizeof rows);
+  ASSERT_EQ(CopyDibRectToBuffer(target.get(), 2, 2, 3, 2, rows), 1);
+  EXPECT_EQ(std::vector<BYTE>(rows, rows + 6), (std::vector<BYTE>{200, 200, 200, 200, static_cast<BYTE>(Coded(0, 0)), 200}));
+  EXPECT_EQ(CopyDibRectToBuffer(target.get(), 3, 0, 3, 1, rows), 0) << "beyond the picture";
+  EXPECT_EQ(CopyDibRectToBuffer(target.get(), 0, -1, 1, 1, rows), 0);
+}
+
 TEST(BlitDib, InvertByMaskTouchesOnlyMaskedPixels) {
   Block mask(3, 3, false, [](int x, int) { return x == 1 ? 7 : 0; });
   Block target(3, 3, false, [](int, int) { return 0x0F; });

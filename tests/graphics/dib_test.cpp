@@ -8,6 +8,7 @@
 
 #include "bmp_fixture.h"
 #include "fixtures/hostile_files.h"
+#include "support/program_folder.h"
 #include "win/resource.h"
 
 namespace {
@@ -77,6 +78,18 @@ TEST_F(PictureTest, APictureFoundOnlyInTheProgramFolderKeepsThatPath) {
   EXPECT_EQ(image.GetDIBWidth(), 2);
   EXPECT_NE(std::string(image.GetDIBFileName()).find("only.bmp"), std::string::npos);
   EXPECT_NE(std::string(image.GetDIBFileName()), "only.bmp");
+}
+
+TEST_F(PictureTest, APictureInAProgramFolderOf300BytesIsFoundAndNamedInFull) {
+  const std::string deep = folder_.DeepFolder(300);
+  Put(deep + "/deep.bmp", MakeBmp8(2, 2, Pattern));
+  SetProgramFolder(InFolder(deep).c_str());
+  DibImage image("deep.bmp");
+  EXPECT_EQ(image.GetDIBWidth(), 2);
+  EXPECT_EQ(std::string(image.GetDIBFileName()), std::string(GetProgramFolder()) + "deep.bmp");
+  const std::string missing = InFolder(deep) + "/missing.bmp";
+  DibImage none(missing.c_str());
+  EXPECT_EQ(Messages().at(0), "OpenDIB: オープン失敗 " + missing);
 }
 
 TEST_F(PictureTest, AMissingPictureShowsBothMessagesAndIsEmpty) {

@@ -1,4 +1,4 @@
-// The graphics tests' own bitmap resources, found by the layer as any module's.
+// The graphics tests' own bitmap and string resources, found by the layer as any module's.
 #include "test_resources.h"
 #include "win/resource_tables.h"
 
@@ -38,6 +38,13 @@ constexpr platform::DataResource kBitmaps[] = {
     {ResourceNumber(8993), g_water16, sizeof g_water16},
 };
 
+constexpr platform::StringResource kStrings[] = {
+    {22801, "兵器ストック"},
+    {22802, "ああああああああああああああああああああああああああああああああああああああああああああああああああああああああ"
+            "ああああああああああああああああああああああああああああああああああああああああああああああああああああああああ"
+            "ああああああああああああああああああああ"},
+};
+
 }  // namespace
 
 const AnimationSheetResource kAnimationSheets[5] = {
@@ -47,6 +54,7 @@ const AnimationSheetResource kAnimationSheets[5] = {
 };
 
 constexpr platform::ModuleResources kResources = {
+    .strings = kStrings,
     .bitmaps = kBitmaps,
 };
 TVWIN_EXPORT_MODULE_RESOURCES(kResources)

@@ -91,6 +91,16 @@ TEST(ViewGeometry, SizesFollowTheCellSize) {
   CellToScreen(nullptr, 3, 5, &p);
   EXPECT_EQ(p.x, 24);
   EXPECT_EQ(p.y, 36);
+  CellToViewPixel(3, 5, &px, &py);
+  EXPECT_EQ(px, 24) << "relative to the scroll origin (2, 2); row 3 of the view is odd";
+  EXPECT_EQ(py, 36);
+  CellCentrePixel(3, 5, &px, &py);
+  EXPECT_EQ(px, 56 + 8) << "map pixels, not scrolled";
+  EXPECT_EQ(py, 60 + 8);
+  int column = 0, row = 0;
+  PixelToScrollOrigin(100, 50, &column, &row);
+  EXPECT_EQ(column, 6) << "100 / 16";
+  EXPECT_EQ(row, 4) << "50 / 12";
 }
 
 TEST(ScrollCellIntoView, OriginsAreNeverOddNorNegative) {

@@ -124,6 +124,16 @@ TEST_F(SharedState, ViewNation) {
   SetLocalNetPlayer(1, 6);
   ResetViewNation(0);
   EXPECT_EQ(GetGameState()->viewNation, 7);
+
+  // The fog's own reset: the current nation while there is no fog, nation 0 in it.
+  host.calls.clear();
+  GetGameState()->fog = 0;
+  ResetViewNationByFog(1);
+  EXPECT_EQ(GetGameState()->viewNation, 4);
+  GetGameState()->fog = 1;
+  ResetViewNationByFog(0);
+  EXPECT_EQ(GetGameState()->viewNation, 0);
+  EXPECT_EQ(host.Lines(), std::vector<std::string>{"RedrawMap()"});
 }
 
 TEST_F(SharedState, InputIsBlockedWhileTheComputerOrAnotherMachineHoldsTheTurn) {

@@ -8,6 +8,7 @@
 #include "model/driver_flags.h"
 #include "model/fuel.h"
 #include "model/hex.h"
+#include "model/orders.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
 
@@ -237,6 +238,46 @@ TEST_F(Commands, ABomberHitsAMarkedNeighbouringSite) {
   EXPECT_TRUE(GetPartyTable()[0].status & PARTYST_ACTED);
   EXPECT_EQ(+GetPartyTable()[0].x, 12);
   EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+// The computer's bombing after a move confirms on the cell it walked to: the move's fuel is paid
+// once and the parties it brought to their goal are delivered.
+TEST_F(Commands, TheComputersBomberDeliversItsCargoAndPaysItsMoveOnce) {
+  WeaponRecord& heli = GetWeaponTable()[T_HELI];
+  heli.abilities = static_cast<u16>(heli.abilities | ABILITY_BOMB_BUILDINGS);
+  heli.supplyFlags = static_cast<u16>(heli.supplyFlags | SUPPLYFL_VTOL);
+  ArmType(T_HELI, 1, SLOTKIND_BOMBS, 1, 10);
+  PlaceSite(0, SITETYPE_FACTORY, 2, 13, 10);
+  GetNationTable()[0].victory = VICTORY_TRANSPORT;
+  GetNationTable()[0].transportNeeded = 2;
+  Unit(2, T_TANK, 20, 20).transportMark = 1;  // the goal is not reached yet
+  Unit(200, T_TANK, 30, 30);
+  Unit(0, T_HELI, 10, 10);
+  PartyRecord& passenger = Unit(1, T_TANK, 9, 9);
+  PutAboard(1, 0);
+  passenger.transportMark = 1;
+  passenger.targetX = 12;
+  passenger.targetY = 10;
+  SetThinkingFlag(1);
+  OrderRecord order{};
+  order.party = 0;
+  order.action = ORDER_DESTROY;
+  order.moveFirst = 1;
+  order.destX = 12;
+  order.destY = 10;
+  order.targetX = 13;
+  order.targetY = 10;
+  order.carrier = order.slot = order.targetParty = order.weaponSlot = NO_INDEX;
+  GoOrder(order);
+  SetThinkingFlag(0);
+  EXPECT_LT(+GetSiteTable()[0].durability, GetSiteTypeRow(SITETYPE_FACTORY)->durability) << "the bombs fell";
+  const PartyRecord& bomber = GetPartyTable()[0];
+  EXPECT_EQ(+bomber.x, 12);
+  EXPECT_EQ(+bomber.fuel, 58) << "two cells of plain land, paid once";
+  EXPECT_EQ(GetPartyTable()[1].weapon, NO_INDEX) << "the passenger was delivered";
+  EXPECT_EQ(+GetNationTable()[0].transportDelivered, 1);
+  EXPECT_EQ(host.Lines("ShowTransportComplete").size(), 1u);
   EXPECT_EQ(CheckPartyPlaces(), "");
 }
 

@@ -111,6 +111,20 @@ TEST_F(Files, AMapOpenedAsASavedGameLoadsWithZeroedStatistics) {
   EXPECT_EQ(buffer[GAME_FILE_SIZE - 1], 0) << "the caller's image has no statistics either";
 }
 
+// Whatever was loaded or saved last, a map file carries the map's magic and kind.
+TEST_F(Files, AMapSavedAfterAGameCarriesTheMapHeader) {
+  const std::string mapHeader = Str(map).substr(0, sizeof(FileHeader));
+  ASSERT_EQ(LoadGameBytes(game, nullptr), 1);
+  ASSERT_EQ(SaveMapFile(Path("after_load.wfm").c_str()), 1);
+  EXPECT_EQ(dir.Read("after_load.wfm").substr(0, sizeof(FileHeader)), mapHeader);
+
+  ASSERT_EQ(LoadMapBytes(map, nullptr), 1);
+  ASSERT_EQ(SavePlainGame(Path("saved.wfg").c_str()), 1);
+  ASSERT_EQ(SaveMapFile(Path("after_save.wfm").c_str()), 1);
+  EXPECT_EQ(dir.Read("after_save.wfm").substr(0, sizeof(FileHeader)), mapHeader);
+  EXPECT_EQ(dir.Read("saved.wfg").substr(0, 9), std::string("KZGAME2\0\4", 9)) << "the game keeps its own";
+}
+
 TEST_F(Files, ImagesFromAPeerLeaveWhatTheyDoNotCarry) {
   GetPartyTable()[0].x = 50;  // the receiver's own parties and text block
   GetMapTextBlock()[0] = 'X';
@@ -124,9 +138,9 @@ TEST_F(Files, ImagesFromAPeerLeaveWhatTheyDoNotCarry) {
   EXPECT_EQ(+GetPartyTable()[0].x, 12);
   EXPECT_EQ(GetMapTextBlock()[0], 'X');
 
-  // The received map is what the layer now saves, header and parties included.
+  // The received game's parties are what the layer now saves, under a map's header.
   ASSERT_EQ(SaveMapFile(Path("temp.wfm").c_str()), 1);
-  EXPECT_EQ(dir.Read("temp.wfm").substr(0, 8), std::string("KZGAME2\0", 8));
+  EXPECT_EQ(dir.Read("temp.wfm").substr(0, 16), Str(map).substr(0, 16));
   EXPECT_EQ(dir.Read("temp.wfm").substr(200692, 90), Str(game).substr(200692, 90));
 
   std::vector<u8> bad = map;
@@ -193,6 +207,24 @@ TEST_F(Files, TheValidatorRefusesEveryIndexTheRulesCannotUse) {
       {"cargo 1800", [&](auto& v) { party(v, 2)->cargo[5] = 1800; }, false},
       {"carrier 1800", [&](auto& v) { party(v, 3)->carrier = 1800; }, false},
       {"party half off the map", [&](auto& v) { party(v, 1799)->x = 3; }, false},
+      {"free slot on a cell",
+       [&](auto& v) {
+         party(v, 1799)->x = 3;
+         party(v, 1799)->y = 3;
+       },
+       false},
+      {"free slot carrying", [&](auto& v) { party(v, 1799)->cargo[0] = 5; }, false},
+      {"free slot with a cargo count", [&](auto& v) { party(v, 1799)->cargoCount = 1; }, false},
+      {"free slot with status", [&](auto& v) { party(v, 1799)->status = PARTYST_ACTED; }, false},
+      {"free slot with strength", [&](auto& v) { party(v, 1799)->strength = 10; }, false},
+      {"free slot keeping its ammunition, marks and target",
+       [&](auto& v) {
+         party(v, 1799)->ammo[0] = 3;
+         party(v, 1799)->transportMark = 1;
+         party(v, 1799)->targetX = 5;
+         party(v, 1799)->targetY = 5;
+       },
+       true},
       {"target 64, 64", [&](auto& v) {
          party(v, 0)->targetX = 64;
          party(v, 0)->targetY = 64;

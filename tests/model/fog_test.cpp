@@ -104,6 +104,9 @@ TEST_F(Fog, AlliesShareSightThroughTheAllianceMask) {
   EXPECT_EQ(IsCellVisibleToNation(11, 10, 1, ANY_LAYER), 1);
   EXPECT_EQ(IsCellVisibleToNation(30, 30, 1, ANY_LAYER), 0);
   EXPECT_EQ(IsCellVisibleToNation(11, 10, 10, ANY_LAYER), 0) << "no nation";
+  EXPECT_EQ(IsCellVisibleToNationPacked(11 + 65536 * 10, 1), 1) << "x + 65536 y, any layer";
+  EXPECT_EQ(IsCellVisibleToNationPacked(30 + 65536 * 10, 1), 0) << "x is the low half";
+  EXPECT_EQ(IsCellVisibleToNationPacked(11 + 65536 * 64, 1), 0) << "off the map";
 
   // Nation 1 forgets at its recomputation what its ally no longer shows it; other bits stay.
   GetMapCell(11, 10)->detect[DOMAIN_GROUND] |= 0x4;

@@ -178,6 +178,12 @@ TEST_F(MapBlockTest, ANewMapHasOneTerrainAndNothingOnIt) {
   EXPECT_EQ(+GetSiteTable()[999].type, NO_INDEX);
   EXPECT_EQ(+GetNationTable()[3].alliance, 1 << 3);
   EXPECT_STREQ(GetNationTable()[8].name, "民間");
+  const PartyRecord* parties = reinterpret_cast<const PartyRecord*>(GetMapBlock() + IMAGE_PARTIES_AT);
+  for (int i = 0; i < PARTY_COUNT; ++i) {
+    ASSERT_EQ(parties[i].weapon, NO_INDEX) << "slot " << i << " is free";
+    ASSERT_EQ(parties[i].x, NO_INDEX) << "slot " << i << " is off the map";
+  }
+  EXPECT_EQ(ValidateSection(SECTION_PARTIES, GetMapBlock() + IMAGE_PARTIES_AT), 1);
   EXPECT_EQ(InitNewMapBlock(43), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "fixtures/headless_person.h"
 #include "fixtures/world.h"
 #include "model/action_state.h"
+#include "model/attack.h"
 #include "model/command_availability.h"
 #include "model/fog.h"
 #include "model/map_clicks.h"
@@ -111,40 +112,42 @@ TEST_F(MapClicks, AnOwnPartyOnTheDestinationIsNoPlaceToEndAMove) {
   EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_SELECTED);
 }
 
+// The walk stops before the hidden enemy, or backs up further off a cell another party holds;
+// either way the ambush is fought at the distance where it happened, and the ambusher fires.
 TEST_F(MapClicks, WalkingIntoAnUndetectedEnemyStopsBeforeItRevealsItAndFights) {
-  FogOn();
-  Unit(0, T_TANK, 10, 10);
-  Unit(200, T_TANK, 13, 10);
-  RecalcVisibility();  // each side sees its own cells only
-  host.calls.clear();
-  person.Click(10, 10);
-  EXPECT_EQ(person.Click(14, 10), 0) << "the walk was cut short";
-  const PartyRecord& p = GetPartyTable()[0];
-  EXPECT_EQ(+p.x, 12);
-  EXPECT_EQ(GetMapCell(12, 10)->party, 0);
-  EXPECT_EQ(GetMapCell(13, 10)->party, 200);
-  EXPECT_NE(GetMapCell(13, 10)->detect[DOMAIN_GROUND] & 0x1, 0) << "the enemy's cell is revealed";
-  EXPECT_EQ(host.Lines("MessageBox").size(), 1u) << "the ambush is announced";
-  EXPECT_LT(+p.strength, 10) << "the ambusher fired";
-  EXPECT_EQ(+GetPartyTable()[200].strength, 10) << "the walking party does not fire";
-  EXPECT_TRUE(p.status & PARTYST_ACTED);
-  EXPECT_TRUE(p.status & PARTYST_FOUGHT);
-  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
-  EXPECT_EQ(CheckPartyPlaces(), "");
-}
-
-TEST_F(MapClicks, AnAmbushedWalkBacksUpOffACellHeldByAnotherParty) {
-  FogOn();
-  Unit(0, T_TANK, 10, 10);
-  Unit(1, T_ARTILLERY, 12, 10);
-  Unit(200, T_TANK, 13, 10);
-  RecalcVisibility();
-  person.Click(10, 10);
-  person.Click(14, 10);
-  EXPECT_EQ(GetMapCell(12, 10)->party, 1);
-  EXPECT_EQ(GetPartyTable()[0].x, 11) << "the last free cell of its path";
-  EXPECT_EQ(GetMapCell(11, 10)->party, 0);
-  EXPECT_EQ(CheckPartyPlaces(), "");
+  struct Case {
+    const char* what;
+    bool friendOnTheWay;
+    u16 endX;
+  };
+  for (const Case c : {Case{"stopping before it", false, 12}, Case{"backing up off a friend", true, 11}}) {
+    SCOPED_TRACE(c.what);
+    ResetWorld();
+    FogOn();
+    Unit(0, T_TANK, 10, 10);
+    if (c.friendOnTheWay) Unit(1, T_ARTILLERY, 12, 10);
+    Unit(200, T_TANK, 13, 10);
+    RecalcVisibility();  // each side sees its own cells only
+    host.calls.clear();
+    person.Click(10, 10);
+    EXPECT_EQ(person.Click(14, 10), 0) << "the walk was cut short";
+    const PartyRecord& p = GetPartyTable()[0];
+    EXPECT_EQ(+p.x, c.endX);
+    EXPECT_EQ(GetMapCell(c.endX, 10)->party, 0);
+    if (c.friendOnTheWay) {
+      EXPECT_EQ(GetMapCell(12, 10)->party, 1);
+    }
+    EXPECT_EQ(GetMapCell(13, 10)->party, 200);
+    EXPECT_NE(GetMapCell(13, 10)->detect[DOMAIN_GROUND] & 0x1, 0) << "the enemy's cell is revealed";
+    EXPECT_EQ(host.Lines("MessageBox").size(), 1u) << "the ambush is announced";
+    EXPECT_LT(+p.strength, 10) << "the ambusher fired";
+    EXPECT_EQ(+GetBattleForecastRecord()->distance, 1) << "fought where it met the enemy";
+    EXPECT_EQ(+GetPartyTable()[200].strength, 10) << "the walking party does not fire";
+    EXPECT_TRUE(p.status & PARTYST_ACTED);
+    EXPECT_TRUE(p.status & PARTYST_FOUGHT);
+    EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+    EXPECT_EQ(CheckPartyPlaces(), "");
+  }
 }
 
 TEST_F(MapClicks, TheFuelOfAMoveIsChargedInFull) {

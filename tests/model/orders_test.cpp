@@ -165,6 +165,8 @@ TEST_F(Orders, AReplayedOrderForAnotherNationsPartyIsRefused) {
       {"a party of nation 1 sent by nation 2", Order(ORDER_MOVE, 0, 1, 22, 10, 0, 0), 2},
       {"a party index out of range", Order(ORDER_MOVE, 3000, 1, 22, 10, 0, 0), 2},
       {"a destination off the map", Order(ORDER_MOVE, 200, 1, 64, 10, 0, 0), 2},
+      {"a battle's target off the map", Order(ORDER_BATTLE, 200, 0, 20, 10, 64, 10), 2},
+      {"a move's target off the map that is not none", Order(ORDER_MOVE, 200, 1, 22, 10, 70, 3), 2},
       {"an unknown action", Order(12, 200, 1, 22, 10, 0, 0), 2},
       {"a weapon slot out of range", badSlot, 2},
       {"the end of nation 2's turn sent by nation 1", Order(ORDER_END_TURN, -1, 0, 0, 0, 0, 0), 1},

@@ -85,6 +85,38 @@ TEST(RunLength, WordUnits) {
   EXPECT_EQ(PackRunLength(packed.data(), in.data(), 3, 2000), 0u) << "no such mode";
 }
 
+// A 16-bit run is split only when its count would not fit in 16 bits.
+TEST(RunLength, WordRunsSplitOnlyAboveTheLargestCount) {
+  using Words = std::vector<std::uint16_t>;
+  struct Case {
+    std::uint32_t run;
+    Words packed;  // the run of 5s followed by one 9
+  };
+  const Case cases[] = {
+      {65535, {5, 5, 65535, 9}},
+      {65536, {5, 5, 65534, 5, 5, 2, 9}},
+      {65537, {5, 5, 65534, 5, 5, 3, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    Words in(c.run, 5);
+    in.push_back(9);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(in.size() * 2);
+    Words packed(in.size());
+    const std::uint32_t n = PackRunLength(packed.data(), in.data(), RLE_WORDS, bytes);
+    ASSERT_EQ(n, c.packed.size() * 2);
+    EXPECT_EQ(Words(packed.begin(), packed.begin() + n / 2), c.packed);
+    Words out(in.size());
+    EXPECT_EQ(UnpackRunLength(out.data(), packed.data(), RLE_WORDS, n, bytes), in.size());
+    EXPECT_EQ(out, in);
+  }
+  // A run that ends the input keeps one count as long as it fits.
+  Words tail(65536, 5);
+  Words packed(tail.size());
+  EXPECT_EQ(PackRunLength(packed.data(), tail.data(), RLE_WORDS, 2 * 65536), 2u * 6);
+  EXPECT_EQ(Words(packed.begin(), packed.begin() + 6), (Words{5, 5, 65534, 5, 5, 2}));
+}
+
 TEST(RunLength, BadStreamsUnpackToNothingAndStayInTheDestination) {
   struct Case {
     const char* name;

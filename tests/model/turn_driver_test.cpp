@@ -427,6 +427,25 @@ TEST_F(TurnDriver, ANetworkHostRunsOneStepAndReportsIt) {
   EXPECT_EQ(net.sent.back(), "state 1 6");
 }
 
+// Production happens in network games too: the host produces for its computer nations and waits
+// for the person at another machine to end the phase.
+TEST_F(TurnDriver, ANetworkHostRunsTheProductionPhase) {
+  RecordingNetwork net;
+  ThinkingPlayer player;
+  SetOfflineGame(0);
+  SetLocalNetPlayer(0, 0);
+  G().productionPhase = 1;
+  SetNation(1, NATION_CTRL_COMPUTER, 0x1);
+  At(1, PHASE_END);
+  EXPECT_EQ(RunPhaseStep(PHASE_END), 1);
+  EXPECT_EQ(player.productions, 1) << "the computer bought";
+  SetNation(1, NATION_CTRL_NETWORK + 1, 0x1);
+  EXPECT_EQ(RunPhaseStep(PHASE_END), 0) << "the person there produces and ends the phase";
+  G().productionPhase = 0;
+  EXPECT_EQ(RunPhaseStep(PHASE_END), 1) << "no production phase in this scenario";
+  EXPECT_EQ(player.productions, 1);
+}
+
 TEST_F(TurnDriver, ANetworkHostTellsThePeersTheGameEndsAtTheTurnLimit) {
   RecordingNetwork net;
   SetOfflineGame(0);

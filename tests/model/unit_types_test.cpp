@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ TEST(SiteTypeTable, RowsByType) {
   EXPECT_EQ(+GetSiteTypeRow(43), nullptr);
   EXPECT_EQ(GetSiteTypeTable(), GetSiteTypeRow(27));
 }
+
+TEST(CustomResource, AProgramWithoutTheRankTitlesHasNone) { EXPECT_EQ(LoadCustomResource(), nullptr); }
 
 TEST(Names, CategoriesMovementTypesAndCountries) {
   char out[64];
@@ -93,6 +96,18 @@ TEST_F(ParameterFiles, LoadReadsAllThreeAndSwitchesToTheFixedTerrain) {
   EXPECT_EQ(+GetWeaponTable()[67].cargoCapacity, 2);
   EXPECT_EQ(GetThinkScript()[1151], 'T');
   EXPECT_EQ(GetTerrainTable(), GetFixedTerrainTable());
+}
+
+TEST_F(ParameterFiles, AProgramFolderOf300BytesFindsThem) {
+  const std::string deep = dir.DeepFolder(300);
+  for (const char* name : {"product.rnp", "THINKCMD.PRM", "WEAPON.PRM"}) {
+    WriteAll();
+    std::filesystem::rename(dir.File(name), dir.File(deep + "/" + name));
+  }
+  SetProgramFolder(dir.File(deep).c_str());
+  ASSERT_EQ(LoadWeaponParams(), 1);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_STREQ(GetWeaponTable()[67].name, "歩兵");
 }
 
 TEST_F(ParameterFiles, FailuresGiveTheirMessagesAndLeaveTheTable) {

@@ -7,6 +7,7 @@
 #include "fixtures/game_tables.h"
 #include "fixtures/world.h"
 #include "model/game_outcome.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
 
 namespace {
@@ -144,6 +145,43 @@ TEST_F(Victory, TheSitesToKeepAreTheUserSidesCapitalsAndMarkedSitesOnTheMap) {
   EXPECT_EQ(GetDefeatFlag(), 0u);
   MarkDefeatIfKeptSite(1);
   EXPECT_EQ(GetDefeatFlag(), 1u);
+}
+
+// The helpers of the war's end: enemies in play, the nations people play, and whether anyone is
+// left to fight for.
+TEST_F(Victory, TheWarIsOverWhenNoEnemyOrNoPersonIsLeft) {
+  EXPECT_EQ(HasEnemyNation(1), 1);
+  EXPECT_EQ(HasEnemyNation(3), 1);
+  EXPECT_EQ(CountPlayableNations(), 1) << "off-line: nation 1 is the one a person plays";
+  GetGameState()->nation = 1;
+  EXPECT_EQ(IsWarOver(), 0);
+
+  SetNation(2, NATION_CTRL_NOT_AT_WAR, 0x2);
+  EXPECT_EQ(HasEnemyNation(1), 0) << "a nation not at war is no enemy";
+  EXPECT_EQ(IsWarOver(), 1);
+
+  SetNation(2, NATION_CTRL_SECOND_HUMAN, 0x2);
+  EXPECT_EQ(CountPlayableNations(), 2);
+  EXPECT_EQ(IsWarOver(), 0);
+  N(1).fallTurn = 4;
+  N(2).fallTurn = 5;
+  EXPECT_EQ(IsWarOver(), 1) << "every person's nation has fallen";
+
+  N(1).fallTurn = N(2).fallTurn = 0;
+  SetOfflineGame(0);
+  SetLocalNetPlayer(1, 0);
+  SetNation(1, NATION_CTRL_NETWORK + 1, 0x1 | 0x4);
+  SetNation(2, NATION_CTRL_COMPUTER, 0x2);
+  EXPECT_EQ(CountPlayableNations(), 1) << "this machine's person plays nation 1";
+  EXPECT_EQ(IsWarOver(), 0);
+  SetNation(2, NATION_CTRL_COMPUTER, 0x2 | 0x1 | 0x4);
+  SetNation(1, NATION_CTRL_NETWORK + 1, 0x1 | 0x2 | 0x4);
+  SetNation(3, NATION_CTRL_COMPUTER, 0x1 | 0x2 | 0x4);
+  EXPECT_EQ(IsWarOver(), 1) << "everyone is allied";
+  SetLocalNetPlayer(2, 0);
+  EXPECT_EQ(CountPlayableNations(), 0) << "nobody here";
+  SetOfflineGame(1);
+  SetLocalNetPlayer(255, 255);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "fixtures/desktop.h"
 #include "fixtures/session_peer.h"
 #include "fixtures/temp_folder.h"
+#include "model/messages.h"
 #include "net/net_session_manager.h"
-#include "net/window_messages.h"
 #include "win/lobby.h"
 
 namespace net_test {

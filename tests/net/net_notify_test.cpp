@@ -46,6 +46,11 @@ class NetNotifyTest : public NetTest {
     dispatch_ = true;
     ClearSlotNames();
     SetThinkingFlag(0);
+    SetNetNoticeTitle("トルヴェイン");
+  }
+  void TearDown() override {
+    SetNetNoticeTitle(nullptr);
+    NetTest::TearDown();
   }
   std::string Notice() const {
     const char* text = GetTimedMessageText();
@@ -68,7 +73,7 @@ TEST_F(NetNotifyTest, AHostShowsACrashInTheLobbyAndClosesItsSessionWithTheNotice
   guest.reset();
   ASSERT_TRUE(WaitForNote(TVCMSG_DISCCONECT));
   EXPECT_EQ(Notice(), "guestさんが終了または切断しました。");
-  EXPECT_EQ(platform::ReadWindowText(GetTimedMessageWindow()), kNetNoticeTitle);
+  EXPECT_EQ(platform::ReadWindowText(GetTimedMessageWindow()), "トルヴェイン");
   EXPECT_FALSE(Closed());
   platform::RunFor(NET_NOTICE_MS);
   EXPECT_TRUE(Closed()) << "the session closes with the notice";

@@ -25,8 +25,8 @@ T& As(std::vector<BYTE>& bytes) {
 
 template <class T>
 std::vector<BYTE> WithData(const T& header, std::size_t extra) {
-  std::vector<BYTE> bytes = Bytes(header);
-  bytes.resize(bytes.size() + extra, 0x5A);
+  std::vector<BYTE> bytes(sizeof header + extra, 0x5A);
+  std::memcpy(bytes.data(), &header, sizeof header);
   return bytes;
 }
 

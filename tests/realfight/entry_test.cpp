@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "fight_fixture.h"
+#include "model/messages.h"
 #include "model/random100.h"
 #include "model/tables.h"
 #include "realfight/data_files.h"
-#include "realfight/messages.h"
 #include "realfight/realfight.h"
 #include "realfight/scene.h"
 #include "realfight/state.h"

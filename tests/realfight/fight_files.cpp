@@ -6,41 +6,6 @@
 #include "realfight/data_files.h"
 
 namespace fight_files {
-namespace {
-
-void Put16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
-
-std::string Bmp24(int w, int h, int r, int g, int b) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string out = "BM";
-  Put32(out, static_cast<std::uint32_t>(54 + stride * h));
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(w));
-  Put32(out, static_cast<std::uint32_t>(h));
-  Put16(out, 1);
-  Put16(out, 24);
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(stride * h));
-  for (int i = 0; i < 4; ++i) Put32(out, 0);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < stride; ++x) {
-      const int c = x % 3;
-      out += static_cast<char>(x >= w * 3 ? 0 : c == 0 ? b : c == 1 ? g : r);
-    }
-  }
-  return out;
-}
 
 std::string UnitData(const std::vector<UnitDataRecord>& records) {
   std::string out(records.size() * sizeof(UnitDataRecord), '\0');

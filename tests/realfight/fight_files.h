@@ -34,8 +34,36 @@ inline std::string Sprite(int w, int h) {
   return Sprite(w, h, [](int x, int y) { return static_cast<unsigned>(0x0421 * ((x + y) % 31 + 1)); });
 }
 
-// A 24-bit bottom-up BMP file of w x h in one colour (r, g, b).
-std::string Bmp24(int w, int h, int r, int g, int b);
+// A 24-bit bottom-up BMP file of w x h; pixel (x, y) from the top has the colour rgb(x, y),
+// 0xRRGGBB.
+template <typename Rgb>
+std::string Bmp24(int w, int h, Rgb rgb) {
+  auto put = [](std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const int stride = (w * 3 + 3) & ~3;
+  std::string out = "BM";
+  put(out, static_cast<std::uint32_t>(54 + stride * h), 4);
+  put(out, 0, 4);
+  put(out, 54, 4);
+  put(out, 40, 4);
+  put(out, static_cast<std::uint32_t>(w), 4);
+  put(out, static_cast<std::uint32_t>(h), 4);
+  put(out, 1, 2);
+  put(out, 24, 2);
+  put(out, 0, 4);
+  put(out, static_cast<std::uint32_t>(stride * h), 4);
+  for (int i = 0; i < 4; ++i) put(out, 0, 4);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) put(out, static_cast<std::uint32_t>(rgb(x, y)), 3);
+    out.append(static_cast<std::size_t>(stride - 3 * w), '\0');
+  }
+  return out;
+}
+// The same in one colour (r, g, b).
+inline std::string Bmp24(int w, int h, int r, int g, int b) {
+  return Bmp24(w, h, [&](int, int) { return (r << 16) | (g << 8) | b; });
+}
 
 // The bytes of a unit data table.
 std::string UnitData(const std::vector<UnitDataRecord>& records);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fight_fixture.h"
+#include "model/messages.h"
 #include "realfight/data_files.h"
-#include "realfight/messages.h"
 #include "realfight/realfight.h"
 #include "realfight/scene.h"
 #include "realfight/state.h"

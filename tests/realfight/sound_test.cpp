@@ -2,6 +2,8 @@
 // the WAVE files that do not load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fight_fixture.h"
 #include "fixtures/sound.h"
 #include "realfight/data_files.h"
@@ -35,10 +37,17 @@ class FightSound : public FightTest {
     request_.sides[1] = Side(REC_TANKS, 1, 0, 10, 10);
     ASSERT_TRUE(StartRealFight(&request_, sounds));
   }
-  // Lets the first frame play its start sounds, and forgets them.
+  // Lets the first frame play its start sounds, then halts the scene's clock (the thread turns
+  // but draws nothing more), so that only the test plays sounds, and forgets what played.
   void PastTheStart() {
     ASSERT_TRUE(RunUntil([&] { return LastDrawnFrame() >= 0; }));
+    Halt();
     Played();
+  }
+  static void Halt() {
+    EnterCriticalSection(&FightState().section);
+    FightState().currentFrame = -1;
+    LeaveCriticalSection(&FightState().section);
   }
   // The buffers played since the last call, in order.
   static std::vector<std::uint32_t> Played() {
@@ -47,6 +56,16 @@ class FightSound : public FightTest {
     for (const platform::SoundEvent& e : platform::TakeSoundRecord().events) {
       if (e.kind == platform::SoundEvent::kPlay) out.push_back(e.buffer);
     }
+    return out;
+  }
+  // The display's buffer indexes of what played: the layer numbers buffers in the order they were
+  // made, so buffer 0's number tells them all.
+  static std::vector<int> Indexes(const std::vector<std::uint32_t>& played) {
+    PlayFightBuffer(0);
+    const std::vector<std::uint32_t> zero = Played();
+    std::vector<int> out;
+    if (zero.size() != 1) return out;
+    for (std::uint32_t b : played) out.push_back(static_cast<int>(b - zero[0]));
     return out;
   }
   RealFightRequest request_{};
@@ -65,9 +84,18 @@ TEST_F(FightSound, EachSideLoadsTheSoundsOfItsKindAndPatternWithTheirCopies) {
   EXPECT_EQ(d.sounds[FIGHT_SOUND_START], -1);
   EXPECT_GE(d.sounds[FIGHT_SOUND_FIRE], 0);
   EXPECT_EQ(FightSoundBuffersUsed(), 1 + 5 + 5 + 5 + 5);
-  // Both start sounds play at the first frame.
+  // Both start sounds play at the first frame (only the jets have one), among the first shots'
+  // fire sounds.
   ASSERT_TRUE(RunUntil([&] { return LastDrawnFrame() >= 0; }));
-  EXPECT_EQ(Played().size(), 1u);  // only the jets have one
+  const std::vector<std::uint32_t> played = Played();
+  Halt();
+  const std::vector<int> first = Indexes(played);
+  EXPECT_EQ(std::count(first.begin(), first.end(), a.sounds[FIGHT_SOUND_START]), 1);
+  for (int b : first) {
+    const bool fire = (b >= a.sounds[FIGHT_SOUND_FIRE] && b < a.sounds[FIGHT_SOUND_FIRE] + 5) ||
+                      (b >= d.sounds[FIGHT_SOUND_FIRE] && b < d.sounds[FIGHT_SOUND_FIRE] + 5);
+    EXPECT_TRUE(fire || b == a.sounds[FIGHT_SOUND_START]) << b;
+  }
   ResetRealFight();
   EXPECT_EQ(FightSoundBuffersUsed(), 0);
   EXPECT_EQ(FightState().sides[0].sounds[FIGHT_SOUND_FIRE], -1);
@@ -76,23 +104,23 @@ TEST_F(FightSound, EachSideLoadsTheSoundsOfItsKindAndPatternWithTheirCopies) {
 TEST_F(FightSound, FiveCopiesPlayInTurnAndBothSidesShareTheTurn) {
   Start(true);
   PastTheStart();
-  std::vector<std::uint32_t> plays;
+  const int attackerFirst = FightState().sides[0].sounds[FIGHT_SOUND_FIRE];
+  const int defenderFirst = FightState().sides[1].sounds[FIGHT_SOUND_FIRE];
+  std::vector<int> plays;
   for (int i = 0; i < 6; ++i) {
     PlayFightSound(0, FIGHT_SOUND_FIRE);
-    for (std::uint32_t b : Played()) plays.push_back(b);
+    for (int b : Indexes(Played())) plays.push_back(b - attackerFirst);
   }
   ASSERT_EQ(plays.size(), 6u);
-  // The sixth restarts the copy the first played.
-  const std::vector<int> turn = {0, 1, 2, 3, -1, 0};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<int>(plays[i] - plays[0]), turn[i]) << i;
-  // The defender's fire takes the next turn of the same counter: its third copy.
+  // The copies take turns, wherever the scene's first shots left the turn; the sixth restarts the
+  // copy the first played.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(plays[i], (plays[0] + i) % 5) << i;
+  // The defender's fire takes the next turn of the same counter.
   PlayFightSound(1, FIGHT_SOUND_FIRE);
   PlayFightSound(1, FIGHT_SOUND_START);  // it has none
-  const std::vector<std::uint32_t> defender = Played();
+  const std::vector<int> defender = Indexes(Played());
   ASSERT_EQ(defender.size(), 1u);
-  const int defenderFirst = FightState().sides[1].sounds[FIGHT_SOUND_FIRE];
-  const int attackerFirst = FightState().sides[0].sounds[FIGHT_SOUND_FIRE];
-  EXPECT_EQ(static_cast<int>(defender[0] - plays[0]), defenderFirst + 2 - (attackerFirst + 1));
+  EXPECT_EQ(defender[0] - defenderFirst, (plays[0] + 6) % 5);
 }
 
 TEST_F(FightSound, WithoutTheSoundSwitchNothingLoadsOrPlays) {

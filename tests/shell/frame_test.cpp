@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "backend/backend.h"
@@ -11,12 +13,15 @@
 #include "model/net_mode.h"
 #include "model/settings_record.h"
 #include "model/tables.h"
+#include "net/net_notify.h"
+#include "net/net_session_manager.h"
 #include "shell/main_frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
 #include "shell_fixture.h"
+#include "support/timed_popup.h"
 #include "win/automation.h"
 #include "win/mdi.h"
 #include "win/resource.h"
@@ -158,6 +163,12 @@ TEST_F(MainFrame, QuittingWithoutSavingStillStopsTheBattleDisplayButWritesNoSett
   EXPECT_FALSE(DrainQuit()) << "the end was posted once";
   EXPECT_TRUE(SettingsLines() == std::vector<std::string>({"[RN for Windows]", "MainPoint=10,20,1",
                                                            "RnWinSize=700,500"}));
+  for (HWND scene : scenes) {
+    char name[16] = {};
+    GetClassName(scene, name, sizeof name);
+    DestroyWindow(scene);
+    UnregisterClass(name, nullptr);  // the battle display registers them in the tests after this one
+  }
 }
 
 TEST_F(MainFrame, ASettingsFailureAtCreationLeavesNoFrameAndWritesNothing) {
@@ -212,6 +223,23 @@ TEST_F(MainFrame, TheNetworkNotificationWithoutASessionIsIgnoredAndTheNetworkSta
   EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, 17, 0), 0);
   EXPECT_EQ(SendMessage(frame, UM_NET_GAME_STARTED, 0, 0), 1);
   EXPECT_EQ(SendMessage(frame, UM_CLOSE_GAME, 0, 0), 1);
+}
+
+TEST_F(MainFrame, WithAManagerButNoSessionANotificationIsIgnoredAndTheFrameRegistersAgainWhenAsked) {
+  HWND frame = Create();
+  std::unique_ptr<NetSessionManager> manager(NewNetSessionManager());
+  ClearSlotNames();
+  TvcSlotDataMessage table{};
+  table.id = TVCMSG_SETSLOTDATA;
+  table.state[1] = 1;
+  std::strcpy(table.name[1], "guest");
+  EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, TVCMSG_SETSLOTDATA, reinterpret_cast<LPARAM>(&table)), 0);
+  EXPECT_EQ(SendMessage(frame, UM_NET_NOTIFY, TVCMSG_DISCCONECT, 0), 0);
+  EXPECT_STREQ(GetSlotNameEntry(1), "");
+  EXPECT_EQ(GetTimedMessageWindow(), nullptr) << "no departure notice";
+  EXPECT_EQ(manager->GetNotifyWindow(), nullptr);
+  SendMessage(frame, UM_NET_RETARGET, 0, 0);
+  EXPECT_EQ(manager->GetNotifyWindow(), frame);
 }
 
 TEST_F(MainFrame, TheTurnAlertTimerTicksOnTheFrameUntilItIsKilled) {

@@ -43,7 +43,8 @@ class ProgramFolder {
   ProgramFolder() {
     for (const auto& entry : fs::directory_iterator(TVWIN_GAME_DIR)) {
       const std::string name = entry.path().filename().string();
-      if (name == "tvwin" || name == "tvlobby" || name == "registry.txt" || name == "tvwin.ini" || name[0] == '.') {
+      if (name == "tvwin" || name == "tvlobby" || name == "registry.txt" || name == "tvwin.ini" || name == "save" ||
+          name[0] == '.') {
         continue;
       }
       fs::create_symlink(entry.path(), folder_.File(name));
@@ -225,6 +226,25 @@ TEST(Program, AStartThatFailsShowsItsMessageLeavesNoWindowAndWritesNoSettings) {
     EXPECT_EQ(p.out(), "exit 0\nwindows 0\n") << c.missing;
     EXPECT_FALSE(folder.Has("tvwin.ini")) << c.missing;
   }
+}
+
+// A person's evening: a new game of the first scenario from the picker, saved under a name, the
+// program ended; then started again and the saved game continued.
+TEST(Program, AGameStartedFromThePickerIsSavedAndContinuedAfterTheProgramEnded) {
+  ProgramFolder folder;
+  fs::create_directories(folder.File("save"));  // its own, not the build's
+  Process first({folder.File("shell_driver"), "new", "evening"});
+  ASSERT_EQ(first.Finish(), 0) << first.out() << first.err();
+  EXPECT_TRUE(first.WaitForLine("started open 2 kind 1 scenario 0 turn 1 nation 1", 0)) << first.out();
+  EXPECT_TRUE(first.WaitForLine("saved open 2 kind 2 scenario 0 turn 1 nation 1", 0)) << first.out();
+  EXPECT_TRUE(first.WaitForLine("exit 0", 0)) << first.out();
+  ASSERT_TRUE(folder.Has("save/evening.wfg")) << first.out() << first.err();
+
+  Process second({folder.File("shell_driver"), "continue", "evening.wfg"});
+  ASSERT_EQ(second.Finish(), 0) << second.out() << second.err();
+  EXPECT_TRUE(second.WaitForLine("started open 2 kind 2 scenario 0 turn 1 nation 1", 0)) << second.out();
+  EXPECT_TRUE(second.WaitForLine("exit 0", 0)) << second.out();
+  EXPECT_TRUE(second.WaitForLine("windows 0", 0)) << second.out();
 }
 
 }  // namespace

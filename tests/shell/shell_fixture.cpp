@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "support/install_key.h"
 
 void ShellTest::SetUp() {
+  ::setenv("TVWIN_BACKEND", "headless", 1);  // the sound output too
   DesktopTest::SetUp();
   ASSERT_EQ(AllocGameMemory(), 1);
   SetProgramFolder(Folder().c_str());

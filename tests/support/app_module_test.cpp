@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/desktop.h"
 #include "fixtures/temp_folder.h"
 #include "lobbyres/qmlibr.h"
 #include "support/app_module.h"
 #include "support/program_folder.h"
 #include "support/version_info.h"
+#include "win/dialog.h"
 #include "win/kernel.h"
 #include "win/resource.h"
 
@@ -116,6 +118,34 @@ TEST(ProgramFolder, FromTheInstanceIsTheProgramsFolder) {
   InitProgramFolder(GetModuleHandle(nullptr));
   std::string path = ModulePath(nullptr);
   EXPECT_EQ(std::string(GetProgramFolder()), path.substr(0, path.rfind('/') + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The resource library's samples, which the program does not use.
+class ResourceLibrarySamples : public DesktopTest {};
+
+TEST_F(ResourceLibrarySamples, AClassOfOneIntAFunctionThatSaysTestAndAnInt) {
+  CQMLibR a;
+  a.value = 7;
+  CQMLibR b;
+  b = a;
+  EXPECT_EQ(b.value, 7);
+  EXPECT_EQ(nQMLibR, 0);
+
+  std::string caption, text;
+  platform::AnswerNextDialog([&](HWND box) {
+    caption = platform::ReadWindowText(box);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (platform::ReadWindowText(child) == "TEST") text = "TEST";
+    }
+    EndDialog(box, IDOK);
+  });
+  EXPECT_EQ(fnQMLibR(), 42);
+  EXPECT_EQ(caption, "TEST") << "the box was shown through the program's window layer";
+  EXPECT_EQ(text, "TEST");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "fixtures/temp_folder.h"
+#include "support/file_object.h"
 #include "support/program_folder.h"
 
 namespace {
@@ -15,8 +17,24 @@ TEST(ProgramFolder, FromTheProgramPathAndGiven) {
   EXPECT_STREQ(GetProgramFolder(), "/opt/game\\");
   SetProgramFolder("/opt/game/");
   EXPECT_STREQ(GetProgramFolder(), "/opt/game/");
-  SetProgramFolder(std::string(300, 'a').c_str());
-  EXPECT_EQ(std::string(GetProgramFolder()).size(), 255u) << "at most 255 bytes";
+}
+
+// A game installed under a long path finds its files: the folder is never cut.
+TEST(ProgramFolder, AFolderOf300BytesIsKeptWhole) {
+  TempFolder dir;
+  const std::string folder = dir.File(dir.DeepFolder(300));
+  ASSERT_EQ(folder.size(), 300u);
+  dir.Write(folder.substr(dir.path().size() + 1) + "/data.bin", "abc");
+  InitProgramFolderFromPath((folder + "/tvwin").c_str());
+  EXPECT_EQ(GetProgramFolder(), folder + "/");
+  SetProgramFolder(folder.c_str());
+  EXPECT_EQ(GetProgramFolder(), folder + "\\");
+  FileObject file;
+  EXPECT_TRUE(file.OpenFileWithMode((std::string(GetProgramFolder()) + "data.bin").c_str(), FILEMODE_GAME_READ,
+                                    nullptr));
+  char bytes[3] = {};
+  EXPECT_EQ(file.ReadFileObject(bytes, 3), 3);
+  EXPECT_EQ(std::string(bytes, 3), "abc");
 }
 
 TEST(ProgramFolder, SplitPathGivesDriveFolderNameAndExtension) {

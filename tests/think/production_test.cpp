@@ -129,7 +129,7 @@ TEST_F(Production, SitesAndThePurchaseBit) {
   EXPECT_EQ(std::count(bought.begin(), bought.end(), GUN), 0);
   for (int i = 0; i < 6; ++i) EXPECT_NE(+GetSiteTable()[1].stock[i], NO_INDEX) << "the port filled up";
   const PartyRecord& p = GetPartyTable()[0];
-  EXPECT_EQ(+p.status, PARTYST_ACTED | PARTYST_STOWED | PARTYST_HANGAR) << "a capital stows and shelters";
+  EXPECT_EQ(+p.status, PARTYST_ACTED | PARTYST_HANGAR) << "the status of every produced party";
   EXPECT_EQ(+p.strength, 10);
   EXPECT_EQ(+p.fuel, 40);
 }

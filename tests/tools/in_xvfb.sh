@@ -1,6 +1,7 @@
 # Sourced by the screenshot tests: runs the calling script again under an Xvfb of its own with the
-# sdl backend, with the leak checks off.
+# sdl backend and SDL's dummy audio driver, with the leak checks off.
 export TVWIN_BACKEND=sdl
+export SDL_AUDIODRIVER=dummy  # no sound card either
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -z "${INSIDE_XVFB:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/setup installs it)"; exit 1; }

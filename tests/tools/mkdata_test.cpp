@@ -85,11 +85,13 @@ TEST_F(DataSet, TheCatalogueHasEveryKindOfUnitTheRulesUse) {
   }
   EXPECT_TRUE(captures && engineer && bombs && bombSlot && launcher && vtol);
 
-  // The computer player's reference mover is a land unit that never crosses water.
+  // The computer player's reference mover is a land unit that never crosses the shallow sea; it
+  // wades shoals, so that the landing regions reach the beaches where landing ships unload.
   EXPECT_EQ(+w[67].domain, DOMAIN_GROUND);
   EXPECT_GE(+w[67].moveType, MOVETYPE_TRACKED);
   EXPECT_LE(+w[67].moveType, MOVETYPE_INFANTRY);
-  EXPECT_EQ(w[67].abilities & 0x60, 0);
+  EXPECT_EQ(w[67].abilities & ABILITY_CROSS_SHALLOW_SEA, 0);
+  EXPECT_NE(w[67].abilities & ABILITY_CROSS_SHOAL, 0);
 }
 
 TEST_F(DataSet, SiteWeaponsComeInTheOrderTheirLookupsNeed) {

@@ -5,50 +5,14 @@
 set -euo pipefail
 game=$1
 demo=$2
-export TVWIN_BACKEND=headless
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-declare -A input  # side -> the file descriptor of its standard input
-
-fail() {
-  echo "$1"
-  for out in "$work"/*.out; do echo "--- $(basename "$out")"; cat "$out"; done
-  exit 1
-}
+source "$(dirname "$0")/lobby_sides.sh"
 
 # start <side> host|join <name> [environment...]: one copy of the program folder, the program
 # reading its commands from a pipe.
 start() {
-  local side=$1 mode=$2 name=$3
-  shift 3
-  cp -r "$game" "$work/$side"
-  cp "$demo" "$work/$side/net_demo"
-  mkfifo "$work/$side.in"
-  local args=(host --name "$name" --address 127.0.0.1 --port 0 --port-file "$work/port")
-  if [ "$mode" = join ]; then args=(join --address "127.0.0.1:$(cat "$work/port")" --name "$name"); fi
-  env "$@" timeout 60 "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/net_demo" \
-    <"$work/$side.in" >"$work/$side.out" 2>&1 &
-  pids+=($!)
-  local fd
-  exec {fd}>"$work/$side.in"
-  input[$side]=$fd
-  if [ "$mode" = host ]; then
-    for _ in $(seq 200); do [ -s "$work/port" ] && return; sleep 0.1; done
-    fail "the host wrote no port"
-  fi
-}
-say() { echo "$2" >&"${input[$1]}"; }
-has() { grep -qxF "$2" "$work/$1.out"; }
-count() { grep -cxF "$2" "$work/$1.out" || true; }
-wait_for() {  # side, line
-  for _ in $(seq 300); do has "$1" "$2" && return; sleep 0.05; done
-  fail "$1 never printed: $2"
+  cp -r "$game" "$work/$1"
+  cp "$demo" "$work/$1/net_demo"
+  launch "$1" "$2" "$3" net_demo "${@:4}"
 }
 # Lets the sides settle, so that a line that must not come has had its chance.
 settle() { sleep 0.5; }

@@ -6,11 +6,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fixtures/game_tables.h"
 #include "fixtures/temp_folder.h"
 #include "model/briefing_text.h"
 #include "model/files.h"
+#include "model/game_start.h"
 #include "model/map_block.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -18,7 +20,12 @@
 
 namespace {
 
-const char* const kScenarios[] = {"QTV2002_1-1", "QTV2002_1-2", "QTV2002_1-3"};
+// Every scenario of the picker, in its row order.
+std::vector<std::string> ScenarioIds() {
+  std::vector<std::string> ids;
+  for (int row = 0; row < SCENARIO_COUNT; ++row) ids.push_back(GetScenarioIdentifier(row));
+  return ids;
+}
 
 std::string MapPath(const std::string& id, const char* extension) {
   return std::string(TVWIN_GAME_DIR) + "/map/" + id + extension;
@@ -39,7 +46,7 @@ class Scenarios : public GameTablesTest {
 };
 
 TEST_F(Scenarios, EachLoadsAndSavesBackByteIdentical) {
-  for (const char* id : kScenarios) {
+  for (const std::string& id : ScenarioIds()) {
     std::string file = ReadAll(MapPath(id, ".wfm"));
     ASSERT_EQ(file.size(), 363892u) << id;
     EXPECT_EQ(file.substr(0, 8), std::string("KZMAP20", 8)) << id;
@@ -57,9 +64,9 @@ TEST_F(Scenarios, EachLoadsAndSavesBackByteIdentical) {
 // found and that field several kinds of force, varied terrain with roads between the cities,
 // sites that can be captured and destroyed, and production profiles.
 TEST_F(Scenarios, HaveWhatPlayNeeds) {
-  std::set<u16> allSiteTypes;
-  for (int row = 0; row < 3; ++row) {
-    const std::string id = kScenarios[row];
+  std::set<u16> allSiteTypes, allTerrain;
+  for (int row = 0; row < SCENARIO_COUNT; ++row) {
+    const std::string id = GetScenarioIdentifier(row);
     ASSERT_EQ(LoadMapFile(MapPath(id, ".wfm").c_str(), nullptr), 1) << id;
     const GameStateRecord& s = *GetGameState();
     EXPECT_EQ(+s.scenarioNumber, row) << id;
@@ -95,13 +102,18 @@ TEST_F(Scenarios, HaveWhatPlayNeeds) {
     for (int i = 0; i < MAP_CELLS; ++i) {
       const MapCell& c = GetMapCells()[i];
       terrain.insert(u16{c.terrain});
+      allTerrain.insert(u16{c.terrain});
       roadCells += c.roads != 0;
       if (c.terrain >= SITETYPE_CAPITAL && c.terrain <= SITETYPE_SMALL_CITY) {
         EXPECT_NE(+c.roads, 0) << id << ": a city off the roads at " << i % 64 << "," << i / 64;
       }
     }
-    for (u16 kind : {u16{1}, u16{9}, u16{6}, u16{11}, u16{12}, u16{13}, u16{SITETYPE_CAPITAL}, u16{SITETYPE_BRIDGE}}) {
+    for (u16 kind : {u16{1}, u16{9}, u16{6}, u16{SITETYPE_CAPITAL}, u16{SITETYPE_BRIDGE}}) {
       EXPECT_TRUE(terrain.count(kind)) << id << ": no terrain " << kind;
+    }
+    // Forests, hills and mountains, under snow or not.
+    for (u16 kind : {u16{11}, u16{12}, u16{13}}) {
+      EXPECT_TRUE(terrain.count(kind) || terrain.count(kind + 12)) << id << ": no terrain " << kind;
     }
     EXPECT_TRUE(terrain.count(7) || terrain.count(8)) << id << ": no river";
     EXPECT_TRUE(terrain.count(5) || terrain.count(6)) << id << ": no shallows";
@@ -147,10 +159,12 @@ TEST_F(Scenarios, HaveWhatPlayNeeds) {
     }
   }
   EXPECT_EQ(allSiteTypes.size(), 16u);
+  // Every terrain kind but "no entry" is used somewhere in the data set.
+  for (u16 kind = 1; kind < TERRAIN_COUNT; ++kind) EXPECT_TRUE(allTerrain.count(kind)) << "terrain " << kind;
 }
 
 TEST_F(Scenarios, BriefingsFillEverySection) {
-  for (const char* id : kScenarios) {
+  for (const std::string& id : ScenarioIds()) {
     BriefingTextRecord b;
     ASSERT_EQ(ParseBriefingText(&b, MapPath(id, ".txt").c_str()), 1) << id;
     for (const char* field : {b.heading, b.subheading, b.body[0], b.body[1], b.operationName, b.operationText[0],

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures/temp_folder.h"
+#include "model/game_start.h"
 
 namespace {
 
@@ -19,11 +20,12 @@ int Tvrender(const std::string& arguments) {
 
 TEST(Tvrender, WritesBothImagesOfEveryScenario) {
   TempFolder out;
-  for (const char* id : {"QTV2002_1-1", "QTV2002_1-2", "QTV2002_1-3"}) {
+  for (int row = 0; row < SCENARIO_COUNT; ++row) {
+    const std::string id = GetScenarioIdentifier(row);
     SCOPED_TRACE(id);
     ASSERT_EQ(Tvrender(std::string(TVWIN_GAME_DIR) + " " + id + " " + out.path()), 0);
-    EXPECT_EQ(std::filesystem::file_size(out.File(std::string(id) + "-32.bmp")), 3187894u);
-    EXPECT_EQ(std::filesystem::file_size(out.File(std::string(id) + "-16.bmp")), 797782u);
+    EXPECT_EQ(std::filesystem::file_size(out.File(id + "-32.bmp")), 3187894u);
+    EXPECT_EQ(std::filesystem::file_size(out.File(id + "-16.bmp")), 797782u);
   }
   EXPECT_FALSE(std::filesystem::exists(std::string(TVWIN_GAME_DIR) + "/temp.bml"));
   EXPECT_EQ(Tvrender(std::string(TVWIN_GAME_DIR) + " QTV2002_9-9 " + out.path()), 1);

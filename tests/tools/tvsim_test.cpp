@@ -1,38 +1,16 @@
 // Whole games of the data set's scenarios through the headless runner.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "fixtures/temp_folder.h"
 #include "model/files.h"
+#include "tvsim_run.h"
 
 namespace {
-
-struct SimRun {
-  int status;
-  std::vector<std::string> lines;  // standard output and error
-};
-
-SimRun Tvsim(const std::string& arguments) {
-  SimRun r{-1, {}};
-  const std::string command = std::string(TVWIN_TVSIM) + " --game " + TVWIN_GAME_DIR + " " + arguments + " 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return r;
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-  const int status = pclose(out);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
-  return r;
-}
 
 std::string MapFile(const std::string& id) {
   std::ifstream in(std::string(TVWIN_GAME_DIR) + "/map/" + id + ".wfm", std::ios::binary);
@@ -75,8 +53,8 @@ TEST(Tvsim, ThePersonsPhasesAreEndedForThemForTheTurnsAsked) {
   const SimRun r = Tvsim("--turns 3 QTV2002_1-2");
   ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
   EXPECT_EQ(LastTurn(r), 3);
-  EXPECT_EQ(r.lines.front(), "turn 1 nation 1 funds 40000 income 1100 parties 25 sites 6");
-  EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41100 income 1100 parties 25 sites 6") << "income from turn 2";
+  EXPECT_EQ(r.lines.front(), "turn 1 nation 1 funds 40000 income 1600 parties 25 sites 8");
+  EXPECT_EQ(r.lines[3], "turn 2 nation 1 funds 41600 income 1600 parties 25 sites 8") << "income from turn 2";
 }
 
 TEST(Tvsim, AMapWithBrokenLinksIsRefusedWithItsReason) {

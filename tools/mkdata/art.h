@@ -84,6 +84,11 @@ void DrawUnitSheet(Canvas& sheet, int size, const std::vector<int>& categoryOfIc
 Canvas DrawMarkSheet();
 Canvas DrawSmallMarks();
 Canvas DrawEffectSheet();
+// Frame 0..7 of the effect sheet's explosion in a size x size cell at (x, y).
+void DrawExplosionFrame(Canvas& c, int x, int y, int size, int frame);
+// The dialog battle display's pictures: the scene behind everything, the two panels, the loss
+// mark and the explosion's frames (resources 8803, 145, 146, 8804, 142).
+std::vector<Picture> DialogFightPictures();
 Canvas DrawHexHighlight();
 Canvas DrawBombingSheet(int size, bool water);
 Canvas DrawCategorySheet();
@@ -101,6 +106,9 @@ Canvas DrawUnitPicture(int category, int domain);
 // The picture of every unit picture number the catalogue of dataDir uses, and the stand-in
 // "000.bmp", in the unit folder.
 bool AddUnitPictures(const std::string& dataDir, std::vector<Picture>& pictures, std::string& error);
+// The map windows' pictures: the command buttons, the tool window's background, phase icons and
+// buttons, the HQ map's mode buttons.
+void AddWindowPictures(std::vector<Picture>& out);
 // The briefing's newspaper page, 640 x 480.
 Canvas DrawNewsPage();
 

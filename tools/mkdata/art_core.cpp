@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "art.h"
+#include "source_text.h"
 
 namespace art {
 namespace {
@@ -256,24 +257,13 @@ bool WriteResourceSource(const std::vector<Picture>& pictures, const std::string
     if (!p.resource) continue;
     std::vector<std::uint8_t> bytes = p.canvas.ResourceBytes();
     std::string array = "kArt" + std::to_string(n++);
-    text += "constexpr unsigned char " + array + "[] = {";
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (i % 32 == 0) text += "\n";
-      text += std::to_string(bytes[i]) + ",";
-    }
-    text += "};\n";
+    text += source_text::ByteArray(array, bytes.data(), bytes.size());
     std::string id = p.name[0] == '#' ? "platform::ResourceNumber(" + p.name.substr(1) + ")"
                                       : "platform::ResourceName(\"" + p.name + "\")";
     table += "    {" + id + ", " + array + ", sizeof " + array + "},\n";
   }
   text += table + "};\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return source_text::WriteText(path, text, error);
 }
 
 }  // namespace art

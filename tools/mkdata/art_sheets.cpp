@@ -198,6 +198,8 @@ Canvas DrawHexHighlight() {
   return c;
 }
 
+void DrawExplosionFrame(Canvas& c, int x, int y, int size, int frame) { ExplosionFrame(c, x, y, size, frame); }
+
 Canvas DrawEffectSheet() {
   Canvas c(256, 80);
   for (int i = 0; i < 8; ++i) {
@@ -292,6 +294,8 @@ std::vector<Picture> AllPictures(const std::vector<int>& categoryOfIcon) {
   out.push_back({"category.BMP", true, DrawCategorySheet()});
   out.push_back({"HQTERA.BMP", true, DrawHqTiles()});
   out.push_back({"news.bmp", false, DrawNewsPage()});
+  for (Picture& p : DialogFightPictures()) out.push_back(std::move(p));
+  AddWindowPictures(out);
   return out;
 }
 

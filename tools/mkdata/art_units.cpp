@@ -244,7 +244,8 @@ Canvas DrawCategorySheet() {
   constexpr int kColumns = 54;
   Canvas sheet(kColumns * 16, 10 * 16, kKeyWhite);
   for (int row = 0; row < 10; ++row) {
-    int owner = row < 9 ? row + 1 : 0;
+    // Row n is nation n's colour; rows 0 and 9 the neutral grey of nobody.
+    int owner = row >= 1 && row <= 8 ? row : 0;
     for (int category = 0; category <= 52; ++category) {
       int column = GetCategoryColumn(category);
       Pen plate{sheet, column * 16, row * 16, 16};

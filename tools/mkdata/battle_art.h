@@ -68,10 +68,17 @@ struct NamedFile {
 // The unit pictures of a category drawn for a unit kind (one file, or for kind 5 the "a" and "b"
 // files), named by its picture number.
 std::vector<NamedFile> UnitPictures(int category, int kind, int number);
+// Where the effect of an arm of a unit category's pictures starts (the muzzle x and y of its unit
+// data record), for the unit kind and fire pattern; pattern 33 packs two 16-bit points, the low
+// halves against aircraft.
+void MuzzleOf(int category, int kind, int pattern, std::int32_t& x, std::int32_t& y);
 // Every weapon and effect picture the tables name.
 std::vector<NamedFile> WeaponAndEffectPictures();
 // The backgrounds bg00.dat to bg49.dat, the frame pictures fr0.dat to fr8.dat and category.dat
 // (a column for each category up to lastCategory, a row for each frame picture).
 std::vector<NamedFile> BattleScenePictures(int lastCategory);
+// The dialog battle display's backgrounds of 320 x 176 ("back%02d%1d%s.bmp", variant 0), for the
+// program folder: the terrain kinds, the skies and under water, the attacker's and the defender's.
+std::vector<NamedFile> ClassicBackgrounds();
 
 }  // namespace battle_art

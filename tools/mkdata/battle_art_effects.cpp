@@ -59,7 +59,8 @@ void MissileRows(Sheet& s, int y0, int rows, int rowHeight, int lit) {
       Painter p = s.At(60 * c, y0 + rowHeight * r, 60, rowHeight);
       const double k = kClassScale[c];
       const double len = (rowHeight > 16 ? 52 : 34) * k, thick = std::max(2.0, (rowHeight > 16 ? 9 : 4.5) * k);
-      Missile(p, 2, rowHeight / 2.0, 0, len, thick, r >= lit, r % 2);
+      // Near the top of the cell, where the trail behind it runs.
+      Missile(p, 2, rowHeight > 16 ? 10 : 8, 0, len, thick, r >= lit, r % 2);
     }
   }
 }
@@ -123,7 +124,8 @@ void Blob(Image& image, double cx, double cy, double r, Rgb core, Rgb edge, doub
       const double d = std::hypot(x - cx, y - cy);
       const double ragged = r * (0.75 + 0.5 * SmoothNoise(x, y, std::max(2.0, r / 3), seed));
       if (d > ragged) continue;
-      if (thin > 0 && Noise(x, y, seed + 7) < thin) continue;
+      // Thinning smoke breaks into patches rather than specks, from its edge inwards.
+      if (thin > 0 && SmoothNoise(x, y, std::max(2.0, r / 5), seed + 7) < thin * (0.4 + 1.2 * d / ragged)) continue;
       image.Set(x, y, Mix(core, edge, d / ragged));
     }
   }
@@ -183,16 +185,21 @@ std::string WaterColumn(int w, int h) {
   });
 }
 
-// A smoke trail along a strip: thin near its left end, wide and ragged towards its right.
-std::string Trail(int w, int h, bool vertical, int seed) {
+// A smoke trail along a strip: thin near its left end (the missile), wide and ragged towards its
+// right (the launcher). A trail that the climbing missiles lay in steps (pieces of g pixels, each
+// drawn e pixels higher than the one to its right) slants down by e across each piece, so that the
+// pieces join into one rising trail.
+std::string Trail(int w, int h, bool vertical, int seed, int g = 0, int e = 0) {
   Image image(w, h);
   const int along = vertical ? h : w, across = vertical ? w : h;
+  const int band = across - e;  // the room a slanted trail has across the strip
   for (int a = 0; a < along; ++a) {
     const double age = vertical ? static_cast<double>(a) / along : 1.0 - static_cast<double>(a) / along;
-    const double half = across * (0.2 + 0.3 * (1.0 - age)) + 0.5;
+    const double half = band * (0.2 + 0.3 * (1.0 - age)) + 0.5;
+    const double centre = (band - 1) / 2.0 + (g > 0 ? e * ((a % g) + 0.5) / g : 0.0);
     for (int c = 0; c < across; ++c) {
-      const double d = std::fabs(c - (across - 1) / 2.0);
-      const double n = SmoothNoise(a, c, 4, seed);
+      const double d = std::fabs(c - centre);
+      const double n = SmoothNoise(a, c - centre, 4, seed);
       if (d > half * (0.7 + 0.6 * n)) continue;
       const Rgb colour = Mix(Rgb{0.95, 0.95, 0.93}, kSmoke, 0.3 + 0.5 * n);
       if (vertical) {
@@ -386,11 +393,12 @@ std::vector<NamedFile> WeaponAndEffectPictures() {
   // Smoke trails.
   add("ef02a.dat", Trail(800, 13, false, 1));
   add("ef02b.dat", Trail(14, 800, true, 2));
-  add("ef02c.dat", Trail(560, 32, false, 3));
-  add("ef02d.dat", Trail(640, 26, false, 4));
-  add("ef02e.dat", Trail(700, 24, false, 5));
-  add("ef02f.dat", Trail(744, 20, false, 6));
-  add("ef02g.dat", Trail(680, 25, false, 7));
+  // The stepped trails, by the steps their patterns lay them in.
+  add("ef02c.dat", Trail(560, 32, false, 3, 14, 14));
+  add("ef02d.dat", Trail(640, 26, false, 4, 20, 14));
+  add("ef02e.dat", Trail(700, 24, false, 5, 20, 10));
+  add("ef02f.dat", Trail(744, 20, false, 6, 24, 8));
+  add("ef02g.dat", Trail(680, 25, false, 7, 17, 10));
   // Flashes at the launchers.
   add("ef03a.dat", LaunchFlash(40, 40, 1));
   add("ef03b.dat", LaunchFlash(34, 29, 2));

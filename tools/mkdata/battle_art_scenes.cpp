@@ -1,6 +1,8 @@
 // The battle display's backgrounds (a view of the ground, the water or the sky of each terrain and
 // of the special scenes), the frame pictures in the nations' colours and the category icons.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "art.h"
 #include "battle_art.h"
@@ -373,7 +375,44 @@ art::Canvas CategoryIcons(int lastCategory) {
   return sheet;
 }
 
+// A picture at another size, each pixel the mean of the pixels it covers; mirrored left to right
+// when asked.
+Image Resized(const Image& from, int w, int h, bool mirrored) {
+  Image out(w, h);
+  for (int y = 0; y < h; ++y) {
+    const int y0 = y * from.height / h, y1 = std::max(y0 + 1, (y + 1) * from.height / h);
+    for (int x = 0; x < w; ++x) {
+      const int column = mirrored ? w - 1 - x : x;
+      const int x0 = column * from.width / w, x1 = std::max(x0 + 1, (column + 1) * from.width / w);
+      Rgb sum{0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const Rgb c = from.Get(sx, sy);
+          sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+        }
+      }
+      out.Set(x, y, Scale(sum, 1.0 / ((x1 - x0) * (y1 - y0))));
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<NamedFile> ClassicBackgrounds() {
+  std::vector<NamedFile> files;
+  char name[24];
+  for (int n = 0; n <= 44; ++n) {
+    // 0..41 the terrain kinds (less one), 42 and 43 the skies, 44 under water.
+    const Image scene = n < 42 ? TerrainBackground(n + 1) : n < 44 ? AirBackground() : UnderWater(false);
+    for (const char* letter : {"f", "b"}) {
+      if ((n == 42 || n == 43) && letter[0] == 'f') continue;  // aircraft always take the defender's sky
+      std::snprintf(name, sizeof name, "back%02d0%s.bmp", n, letter);
+      files.push_back({name, Resized(scene, 320, 176, letter[0] == 'b').Bmp8()});
+    }
+  }
+  return files;
+}
 
 std::vector<NamedFile> BattleScenePictures(int lastCategory) {
   std::vector<NamedFile> files;

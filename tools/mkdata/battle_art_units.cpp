@@ -202,15 +202,19 @@ void Wheeled(Painter& p, Shape shape, int pose, double design) {
       if (shape == TRUCK) Body(p, {60, 60, 62, 26, end - 2, 26, end, 60}, Mix(c, kSand, 0.3));
       if (shape == ROCKETS) {
         if (pose) {
-          Body(p, {70, 58, 120, 14, 160, 24, 110, 60}, Shadow(c));
+          // The pod raised towards the front, its tubes' mouths at (60, 30).
+          Body(p, {60, 30, 64, 20, 160, 44, 150, 60}, Shadow(c));
+          for (int i = 0; i < 3; ++i) p.Ellipse(62, 23 + i * 4.0, 2, 1.6, kInk);
         } else {
           Body(p, {66, 58, 66, 38, end - 10, 38, end - 10, 58}, Shadow(c));
         }
       }
       if (shape == SAM) {
-        const double lift = pose ? 40 : 8;
+        // The rails rise towards the front (the enemy's side) when raised.
+        const double lift = pose ? 40 : 4;
         for (int i = 0; i < 2; ++i) {
-          p.Line(70, 50 - i * 12 - lift * 0.2, end - 20, 54 - i * 12 - lift, 8, Light(kConcrete));
+          p.Line(70, 54 - i * 12 - lift, end - 20, 54 - i * 12 - lift * 0.2, 8, Light(kConcrete));
+          p.Polygon({64, 54 - i * 12 - lift, 72, 50 - i * 12 - lift, 72, 58 - i * 12 - lift}, kRed);
         }
       }
       if (shape == SSM) {
@@ -398,6 +402,89 @@ std::vector<Cell> CellsOf(int kind) {
 }
 
 }  // namespace
+
+void MuzzleOf(int category, int kind, int pattern, std::int32_t& x, std::int32_t& y) {
+  // Points in pixels of the kind's largest picture. A gun flash's picture has its flash at (10, 6)
+  // (raised at aircraft: (10, 9); drawn mirrored: (1, 6)), a large gun flash's at (58, 25); a
+  // level missile's picture is centred 30 right of and 8 below its start, a bomb's 30 and 22;
+  // the climbing and diagonal launches start at the rail's tip, the vertical ones 7 left of the
+  // missile, a torpedo 40 right of the tube.
+  struct Point {
+    int x, y;
+  };
+  auto at = [&](Point p) { x = p.x, y = p.y; };
+  auto gun = [&](Point tip) { at({tip.x - 10, tip.y - 6}); };
+  auto bigGun = [&](Point tip) { at({tip.x - 58, tip.y - 25}); };
+  auto missile = [&](Point pylon) { at({pylon.x - 30, pylon.y - 8}); };
+  x = y = 0;
+  const Shape shape = ShapeOf(category);
+  const bool flash = pattern == 31 || pattern == 32 || pattern == 44 || pattern == 55;
+  const bool bigFlash = pattern == 34 || pattern == 35 || pattern == 36 || pattern == 43;
+  switch (kind) {
+    case FIGHT_KIND_JETS:
+    case FIGHT_KIND_PROPS:
+      if (flash) return gun({3, 42});
+      if (pattern == 5 || pattern == 6) return at({50, 32});
+      return missile({80, 54});
+    case FIGHT_KIND_LARGE_JET:
+    case FIGHT_KIND_LARGE_PROP:
+      if (pattern == 42 || pattern == 49) return at({313, 42});  // the tail gun, firing backwards
+      if (flash) return gun({2, 67});
+      if (pattern == 5 || pattern == 6) return at({120, 55});
+      if (pattern == 39) return at({130, 69});
+      return missile({142, 82});
+    case FIGHT_KIND_HELICOPTERS:
+      if (flash) return gun({3, 53});
+      if (pattern == 39) return at({28, 53});
+      return missile({48, 61});
+    case FIGHT_KIND_INFANTRY:
+      if (flash) return at({9, 77});
+      return at({19, 78});
+    case FIGHT_KIND_LAUNCHERS: return at({113, 37});
+    case FIGHT_KIND_SUBMARINE: return at({43, 104});
+    case FIGHT_KIND_SHIP:
+    case FIGHT_KIND_BOAT:
+      if (shape == CARRIER) return gun({10, 70});
+      if (bigFlash) return bigGun({13, 86});
+      if (flash) return gun({13, 86});
+      if (shape == BOAT) return at({256, 88});
+      if (pattern == 41 || pattern == 19 || pattern == 20) return at({224, 86});
+      return at({223, 86});  // the vertical launch cells
+    case FIGHT_KIND_BUILDING:
+    case FIGHT_KIND_SITE:
+      if (pattern == 33) {
+        // Against aircraft the raised point, otherwise the level one: two 16-bit halves.
+        x = static_cast<std::int32_t>((static_cast<std::uint32_t>(-10 & 0xFFFF) << 16) | 20);
+        y = static_cast<std::int32_t>((90u << 16) | 60);
+        return;
+      }
+      if (bigFlash) return bigGun({20, 110});
+      if (flash) return gun({48, 92});
+      return at({185, 60});
+    case FIGHT_KIND_MISSILES: return;
+    default: break;
+  }
+  // Vehicles: the gun's muzzle, the launcher's rail, or the bed.
+  switch (shape) {
+    case TANK: return pattern == 44 ? gun({56, 29}) : bigGun({0, 34});
+    case IFV: return bigFlash ? bigGun({24, 26}) : flash ? gun({56, 29}) : at({80, 22});
+    case APC:
+    case SCOUT: return bigFlash ? bigGun({64, 27}) : gun({64, 27});
+    case TANK_DESTROYER: return at({42, 13});
+    case SPG: return bigGun({5, 3});
+    case TOWED_GUN: return bigGun({16, 11});
+    case ROCKETS: return missile({48, 24});
+    case AA_GUN:
+      if (pattern == 33) {
+        x = static_cast<std::int32_t>((static_cast<std::uint32_t>(-2 & 0xFFFF) << 16) | 22);
+        y = static_cast<std::int32_t>((21u << 16) | static_cast<std::uint32_t>(-6 & 0xFFFF));
+        return;
+      }
+      return gun({8, 27});
+    case SAM: return pattern == 10 || pattern == 12 || pattern == 14 || pattern == 16 || pattern == 52 ? at({65, 32}) : at({56, 10});
+    default: return flash ? gun({56, 29}) : at({50, 30});
+  }
+}
 
 std::vector<NamedFile> UnitPictures(int category, int kind, int number) {
   const std::vector<Cell> cells = CellsOf(kind);

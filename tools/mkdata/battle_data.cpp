@@ -96,45 +96,18 @@ int BuildingPattern(const WeaponSlot& s) {
   }
 }
 
-// Where each arm's effect starts, in pixels of the kind's largest picture (facing left).
-void Muzzle(int kind, int pattern, i32& x, i32& y) {
-  x = y = 0;
-  if (IsLargeAircraft(kind)) {
-    // Patterns 31 and 42 start at the picture's corner, the others near its middle.
-    if (pattern == 31) x = 6, y = -20;
-    else if (pattern == 42) x = 250, y = -30;
-    else x = 40, y = -2;
-    return;
+bool WriteFiles(const std::filesystem::path& folder, const std::vector<battle_art::NamedFile>& files, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const battle_art::NamedFile& f : files) {
+    std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    if (!out) {
+      error = "cannot write " + (folder / f.name).string();
+      return false;
+    }
   }
-  if (IsAircraft(kind)) {
-    if (pattern == 31) x = 4, y = 48;
-    else if (pattern == 42) x = 150, y = 40;
-    else x = 60, y = 62;
-    return;
-  }
-  switch (kind) {
-    case FIGHT_KIND_HELICOPTERS: x = 40, y = 64; return;
-    case FIGHT_KIND_INFANTRY: x = 20, y = 86; return;
-    case FIGHT_KIND_LAUNCHERS: x = 70, y = 20; return;
-    case FIGHT_KIND_SHIP: case FIGHT_KIND_BOAT:
-      if (pattern == 36 || pattern == 32 || pattern == 31) x = 10, y = 86;
-      else x = 150, y = 60;
-      return;
-    case FIGHT_KIND_SUBMARINE: x = 10, y = 110; return;
-    case FIGHT_KIND_BUILDING: case FIGHT_KIND_SITE: x = 100, y = 30; return;
-    case FIGHT_KIND_MISSILES: return;
-    default: break;
-  }
-  // Vehicles (160 x 80): the gun's muzzle, or the launcher on the hull.
-  switch (pattern) {
-    case 33:
-      // Against aircraft (low half) the raised barrels, otherwise the level ones.
-      x = 40 | (10 << 16), y = 4 | (34 << 16);
-      return;
-    case 34: case 43: x = 2, y = 34; return;
-    case 35: x = 4, y = 4; return;
-    default: x = 50, y = 30; return;
-  }
+  return true;
 }
 
 }  // namespace
@@ -169,7 +142,7 @@ std::vector<UnitDataRecord> BuildUnitData(const std::vector<WeaponRecord>& weapo
     for (int a = 0; a < FIGHT_ARM_COUNT; ++a) {
       const WeaponSlot slot = w.slots[a];
       r.arms[a].pattern = FightPatternOfSlot(r.kind, slot);
-      if (r.arms[a].pattern) Muzzle(r.kind, r.arms[a].pattern, r.arms[a].muzzleX, r.arms[a].muzzleY);
+      if (r.arms[a].pattern) battle_art::MuzzleOf(w.category, r.kind, r.arms[a].pattern, r.arms[a].muzzleX, r.arms[a].muzzleY);
     }
     r.picture = w.category + 1;
   }
@@ -198,16 +171,7 @@ bool WriteBattleData(const std::string& dataDir, const std::string& outDir, std:
        {battle_art::WeaponAndEffectPictures(), battle_art::BattleScenePictures(lastCategory), BattleSounds()}) {
     for (battle_art::NamedFile& f : more) files.push_back(std::move(f));
   }
-  const std::filesystem::path folder = std::filesystem::path(outDir) / "rf";
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  for (const battle_art::NamedFile& f : files) {
-    std::ofstream out(folder / f.name, std::ios::binary | std::ios::trunc);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    if (!out) {
-      error = "cannot write " + (folder / f.name).string();
-      return false;
-    }
-  }
-  return true;
+  // The dialog battle display's backgrounds lie in the program folder itself.
+  return WriteFiles(std::filesystem::path(outDir) / "rf", files, error) &&
+         WriteFiles(outDir, battle_art::ClassicBackgrounds(), error);
 }

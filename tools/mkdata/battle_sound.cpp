@@ -8,25 +8,15 @@
 
 #include "battle_data.h"
 #include "realfight/data_files.h"
+#include "synth.h"
 
 namespace {
 
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979;
 
-struct Noise {
-  std::uint32_t state;
-  double Next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-  }
-};
-
-// A one-pole low-pass over a signal.
-struct LowPass {
-  double k, y = 0;
-  double operator()(double x) { return y += k * (x - y); }
-};
+using synth::LowPass;
+using synth::Noise;
 
 double Envelope(double t, double attack, double length) {
   if (t < attack) return t / attack;
@@ -113,33 +103,13 @@ std::vector<double> Synthesize(int n, double pitch, std::uint32_t seed) {
   return out;
 }
 
-std::string Wave(const std::vector<double>& samples) {
-  double peak = 1e-9;
-  for (double s : samples) peak = std::max(peak, std::fabs(s));
-  const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
-  std::string out = "RIFF";
-  battle_art::PutLe32(out, 4 + 8 + 16 + 8 + bytes);
-  out += "WAVEfmt ";
-  battle_art::PutLe32(out, 16);
-  battle_art::PutLe16(out, 1);  // PCM
-  battle_art::PutLe16(out, 1);
-  battle_art::PutLe32(out, kRate);
-  battle_art::PutLe32(out, kRate * 2);
-  battle_art::PutLe16(out, 2);
-  battle_art::PutLe16(out, 16);
-  out += "data";
-  battle_art::PutLe32(out, bytes);
-  for (double s : samples) battle_art::PutLe16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s / peak * 26000))));
-  return out;
-}
-
 }  // namespace
 
 std::vector<battle_art::NamedFile> BattleSounds() {
   std::vector<battle_art::NamedFile> files;
   for (int n = 0; n < FIGHT_SOUND_COUNT; ++n) {
     for (int side = 0; side < 2; ++side) {
-      files.push_back({FightSoundFile(n, side), Wave(Synthesize(n, side ? 0.9 : 1.0, 1234u + 97u * n + side))});
+      files.push_back({FightSoundFile(n, side), synth::PcmWave(Synthesize(n, side ? 0.9 : 1.0, 1234u + 97u * n + side), kRate)});
     }
   }
   return files;

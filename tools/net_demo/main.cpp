@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
+#include "model/messages.h"
 #include "net/net_session_manager.h"
-#include "net/window_messages.h"
 #include "support/app_module.h"
 #include "support/timed_popup.h"
 #include "win/backend.h"
@@ -51,20 +51,10 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-std::string SlotTable(const TvcSlotDataMessage& table) {
-  std::string line = "slots:";
-  for (int i = 0; i < NET_SLOT_COUNT; ++i) {
-    line += i ? " | " : " ";
-    line += std::to_string(i) + " ";
-    line += table.state[i] ? std::string(table.name[i]) + " " + table.version[i] : std::string("-");
-  }
-  return line;
-}
-
 void Describe(u16 code, u16 extra, LPARAM lParam) {
   switch (code) {
     case TVCMSG_SETSLOTID: Say("slot id " + std::to_string(g_session->GetOwnSlot())); break;
-    case TVCMSG_SETSLOTDATA: Say(SlotTable(*reinterpret_cast<const TvcSlotDataMessage*>(lParam))); break;
+    case TVCMSG_SETSLOTDATA: Say("slots: " + DescribeSlotTable(*reinterpret_cast<const TvcSlotDataMessage*>(lParam))); break;
     case TVCMSG_REJECTPLAYER: Say("rejected"); break;
     case TVCMSG_NEXTMAPSELECT: Say("map select"); break;
     case TVCMSG_GAMESETTING_NEXT: Say("game setting"); break;

@@ -3,11 +3,14 @@
 // idle pass runs a step of the computer player while it holds the turn. The person's phases are
 // ended at once (or every nation is the computer's with --all-computer).
 //
-//   tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] SCENARIO
+//   tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] [--record FILE | --replay FILE] SCENARIO
+//   tvsim --check [--game FOLDER] [--seeds N] [--turns N] [--side N] [SCENARIO ...]
 //
 // SCENARIO is a scenario identifier (QTV2002_1-1) of FOLDER\map or a path to a map file. Prints a
 // line per nation and turn, then the outcome and a hash of the game tables. Exits 0 when the game
-// ran to the end of its turns, 1 when an invariant of the tables broke, 2 when it could not start.
+// ran to the end of its turns, 1 when an invariant of the tables broke (or a replay went another way
+// than its record, replay.h), 2 when it could not start.
+// --check checks scenarios (every scenario of the picker without one named): check.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,8 @@
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/unit_types.h"
+#include "check.h"
+#include "replay.h"
 #include "sim.h"
 #include "support/program_folder.h"
 #include "support/random.h"
@@ -38,10 +43,12 @@ struct Options {
   bool allComputer = false;
   unsigned turns = 0;
   std::uint32_t seed = 1;
+  std::string record, replay;
 };
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "tvsim: %s\nusage: tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] SCENARIO\n",
+  std::fprintf(stderr, "tvsim: %s\nusage: tvsim [--game FOLDER] [--all-computer] [--turns N] [--seed S] "
+               "[--record FILE | --replay FILE] SCENARIO\n",
                why);
   return 2;
 }
@@ -59,10 +66,14 @@ int Parse(int argc, char** argv, Options& o) {
     unsigned long long n = 0;
     if (a == "--all-computer") {
       o.allComputer = true;
-    } else if ((a == "--game" || a == "--turns" || a == "--seed") && i + 1 < argc) {
+    } else if ((a == "--game" || a == "--turns" || a == "--seed" || a == "--record" || a == "--replay") &&
+               i + 1 < argc) {
       const char* value = argv[++i];
       if (a == "--game") {
         o.game = value;
+      } else if (a == "--record" || a == "--replay") {
+        (a == "--record" ? o.record : o.replay) = value;
+        o.allComputer = true;
       } else if (!ParseNumber(value, a == "--turns" ? MAX_TURN_LIMIT : 0xFFFFFFFFull, n) ||
                  (a == "--turns" && n == 0)) {
         return Usage(("bad value for " + a + ": " + value).c_str());
@@ -77,6 +88,7 @@ int Parse(int argc, char** argv, Options& o) {
       o.scenario = a;
     }
   }
+  if (!o.record.empty() && !o.replay.empty()) return Usage("--record and --replay exclude each other");
   return o.scenario.empty() ? Usage("no scenario") : 0;
 }
 
@@ -97,6 +109,9 @@ const char* OutcomeName(u8 outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--check") return RunCheck(argc, argv);
+  }
   Options o;
   if (const int bad = Parse(argc, argv, o)) return bad;
   platform::StartHeadlessBackend();
@@ -113,6 +128,7 @@ int main(int argc, char** argv) {
   SeedOfflineRandom(o.seed);
   SeedRandom(o.seed);
   SetOfflineGame(1);
+  if (!BeginRecordOrReplay(o.record, o.replay, host)) return 2;
   u16 row = 0;
   const std::string path = MapPath(o, row);
   if (!StartScenarioGame(path.c_str(), row)) return Usage(("cannot load " + path).c_str());
@@ -122,7 +138,7 @@ int main(int argc, char** argv) {
     }
   }
   host.RequestPhaseAdvance();
-  const int result = RunSimLoop(host);
+  const int result = EndRecordOrReplay(RunSimLoop(host));
   std::printf("result %s\nhash %016llx\n", OutcomeName(GetGameOutcome()),
               static_cast<unsigned long long>(HashGameTables()));
   SetGameHost(nullptr);

@@ -10,6 +10,7 @@
 #include "model/turn_start.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
+#include "model/net_mode.h"
 #include "win/text.h"
 #include "win/user.h"
 
@@ -152,6 +153,18 @@ int RunSimLoop(SimHost& host) {
       check = true;
     } else if (!host.gameOpen) {
       return 0;
+    } else if (!IsOfflineGame() && !GetThinkingFlag()) {
+      // The host's idle step: the phase loop's next step.
+      const GameStateRecord before = *GetGameState();
+      RunPhaseLoop();
+      const GameStateRecord& g = *GetGameState();
+      if (!GetThinkingFlag() && g.turn == before.turn && g.nation == before.nation && g.phase == before.phase &&
+          host.gameOpen) {
+        std::fprintf(stderr, "tvsim: the game waits for nobody at turn %u, nation %u, phase %u\n", unsigned{g.turn},
+                     unsigned{g.nation}, unsigned{g.phase});
+        return 1;
+      }
+      check = true;
     } else if (IsInputBlocked()) {
       const i16 now = GetComputerPlayer().GoThink();
       check = now != progress;

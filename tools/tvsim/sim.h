@@ -23,7 +23,8 @@ class SimHost;
 // The hidden frame whose UM_ADVANCE_PHASE runs the phase loop.
 HWND CreateSimFrame();
 // The program's main loop until the game is closed: messages first, then a step of the computer
-// player while it holds the turn, else the person's waiting phase is ended. 0, or 1 after a broken
+// player while it holds the turn, else the person's waiting phase is ended. A network host's idle
+// pass runs the next phase step instead while the computer does not think. 0, or 1 after a broken
 // invariant or a game that waits for nobody (said on standard error).
 int RunSimLoop(SimHost& host);
 
@@ -49,10 +50,16 @@ class SimHost : public ConsoleGameHost {
 
   u16 SelWeapon(u16, u16, int) override { return 0; }
 
+  // What a network host sends its peers: nothing unless a recorder listens.
+  void SendUnitAction(const OrderRecord& order) override { onUnitAction(order); }
+  void SendProduction(u16 nation, u16 site, u16 weapon) override { onProduction(nation, site, weapon); }
+
   int gameOpen = 1;
   bool print = true;      // the nations' lines on standard output
   unsigned lastTurn = 0;  // 0: to the end of the game
   std::string broken;     // the first broken invariant
   std::function<void()> onPhaseAdvance = [] {};
+  std::function<void(const OrderRecord&)> onUnitAction = [](const OrderRecord&) {};
+  std::function<void(u16, u16, u16)> onProduction = [](u16, u16, u16) {};
 };
 

@@ -152,3 +152,6 @@ LONG GetDialogBaseUnits();
 // thread; otherwise only the owner is disabled. In tests the automation's next scripted answer
 // (AnswerNextMessageBox) ends it at once with that answer.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// MessageBox by its C name, for the shared libraries the program loads: a program that links the
+// resource library exports it to them.
+extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
