@@ -99,9 +99,21 @@ TEST_F(SelectedWindows, ThePartyWindowShowsWhatTheCurrentNationSees) {
   KeepScreenshot(window, "party_info");
 }
 
+// Closes the next count dialogs as they open, counting them.
+void CloseNextDialogs(int count, int& opened) {
+  for (int i = 0; i < count; ++i) {
+    platform::AnswerNextDialog([&opened](HWND dialog) {
+      ++opened;
+      EndDialog(dialog, 0);
+    });
+  }
+}
+
 TEST_F(SelectedWindows, AClickOnThePartysIconOpensItsDetailsUnlessItIsHidden) {
   CreatePartyInfoWindow(frame);
   SelectCell(5, 5, 0);
+  int opened = 0;
+  CloseNextDialogs(2, opened);
   EXPECT_EQ(PartyInfoClick(POINT{20, 60}), 0);
   EXPECT_EQ(PartyInfoClick(POINT{100, 60}), NO_INDEX) << "beside the icon";
   GetGameState()->phase = PHASE_END;
@@ -112,6 +124,7 @@ TEST_F(SelectedWindows, AClickOnThePartysIconOpensItsDetailsUnlessItIsHidden) {
   GetGameState()->fog = 1;
   SelectCell(9, 9, 0);
   EXPECT_EQ(PartyInfoClick(POINT{20, 60}), NO_INDEX) << "an enemy nobody here sees";
+  EXPECT_EQ(opened, 2) << "the details opened by the two clicks that show them";
 }
 
 TEST_F(SelectedWindows, TheTerrainWindowShowsTheSiteAndItsOwner) {
@@ -158,7 +171,10 @@ TEST_F(SelectedWindows, AClickOnAFortressShowsItsWeaponAndOnACityNothing) {
   SetTerrain(11, 10, SITETYPE_SMALL_CITY);
   PlaceSite(1, SITETYPE_SMALL_CITY, 1, 11, 10);
   SelectCell(10, 10, 0);
+  int opened = 0;
+  CloseNextDialogs(1, opened);
   EXPECT_EQ(TerrainInfoClick(POINT{20, 40}), 600);
+  EXPECT_EQ(opened, 1) << "the fortress weapon's armament";
   EXPECT_EQ(TerrainInfoClick(POINT{60, 40}), NO_INDEX) << "beside the tile";
   SelectCell(11, 10, 0);
   EXPECT_EQ(TerrainInfoClick(POINT{20, 40}), NO_INDEX);
