@@ -120,11 +120,14 @@ void PlayOutcomeJingle() {
   GetGameHost().PlayJingle(IsPlayerVictorious());
 }
 
+void SettleGameResults() {
+  if (g_settled) return;
+  SettleResults();
+  g_settled = true;
+}
+
 void RequestGameOver() {
-  if (!g_settled) {
-    SettleResults();
-    g_settled = true;
-  }
+  SettleGameResults();
   g_gameOver = true;
   GetGameHost().RequestGameOver();
 }

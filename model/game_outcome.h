@@ -41,6 +41,9 @@ int IsGameOver();
 // Every other nation of 1..8 whose code is unset, that is in play, whose bit is in mask and that
 // has not fallen gets code. codes holds one entry per nation, nation n at n - 1.
 void FillResultCodes(i16 codes[NATION_COUNT], u16 nation, u16 mask, i16 code);
+// Settles the outcome and the results the first time in a game (the game's end and the results
+// dialog call it); later calls change nothing.
+void SettleGameResults();
 // The results of nations 1..8, settled when the game ended (all RESULT_NONE before). At the turn
 // limit without a victory the outcome became a defeat then.
 const i16* GetResultCodes();

@@ -144,6 +144,8 @@ int RunPhase(u16 phase) {
       return 1;
     case PHASE_REPLENISH:
       Phase3Replenish();
+      // The windows show the readiness, fuel and strength that supply and replenishment gave.
+      host.RefreshAllToolWindows();
       return 1;
     case PHASE_ACTION:
       return RunActionPhase();

@@ -9,18 +9,22 @@
 
 // Dialog templates: dialogs/<window>.h, each defining k<Window>Dialogs.
 #include "dialogs/about_box.h"
+#include "dialogs/acting.h"
 #include "dialogs/arms_dialogs.h"
 #include "dialogs/battle_dialogs.h"
+#include "dialogs/briefing.h"
 #include "dialogs/notices.h"
 #include "dialogs/opening.h"
 #include "dialogs/party_dialogs.h"
 #include "dialogs/production_dialog.h"
 #include "dialogs/realfight.h"
 #include "dialogs/replenish_dialog.h"
+#include "dialogs/results.h"
 #include "dialogs/save_question.h"
 #include "dialogs/scenario_picker.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/site_event_dialog.h"
+#include "dialogs/weapon_details.h"
 
 // Menus and accelerator tables.
 #include "shell_menus.h"
@@ -30,14 +34,15 @@
 #include "map_window_strings.h"
 #include "shell_strings.h"
 #include "game_dialog_strings.h"
+#include "info_strings.h"
 #include "window_strings.h"
 
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
     kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
     kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs,
-    kRealFightDialogs);
+    kRealFightDialogs, kActingDialogs, kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =
-    JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kWindowStrings,
-                                         kMapWindowStrings);
+    JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kInfoWindowStrings,
+                                         kWindowStrings, kMapWindowStrings);

@@ -105,6 +105,7 @@ int StartGame(HWND frame, int mode, const char* path) {
     if (OpenBriefingDialog(frame, mode == GAMEMODE_SAVED ? BRIEFING_SAVED : BRIEFING_NEW) == BRIEFING_ACCEPTED) break;
     if (path && *path) return 0;  // a given file is not offered again
   }
+  ForEachNationHook();
   SetGameMode(GAMEMODE_SAVED);
   return 1;
 }
@@ -147,6 +148,7 @@ int StartNetworkScenarioGame(HWND) {
   ClearAllParties();
   InitSitesFromTypeTable();
   PrepareSitesForPlay();
+  ForEachNationHook();
   ShowStartedGame(false);
   GameStateRecord& g = *GetGameState();
   if (IsOfflineOrHost()) {

@@ -8,6 +8,7 @@
 #include "graphics/map_render.h"
 #include "graphics/palette.h"
 #include "model/driver_flags.h"
+#include "model/game_outcome.h"
 #include "model/host.h"
 #include "model/messages.h"
 #include "model/net_mode.h"
@@ -34,6 +35,7 @@
 #include "shell/win_main.h"
 #include "shell/window_table.h"
 #include "support/program_folder.h"
+#include "windows/results_dialog.h"
 #include "win/comctl.h"
 #include "win/mdi.h"
 #include "win/mmsys.h"
@@ -142,6 +144,8 @@ void OnGameOver(HWND frame) {
   ::RefreshAllToolWindows();
   SetActingProgress(-1);
   RestoreFrame();
+  // A decided game shows its results before it is closed.
+  if (IsGameOver()) EndGameShowResults();
   CloseGame();
   OnFrameCommand(frame, 2007, 65535);
 }
@@ -308,6 +312,8 @@ void CloseGame() {
   SetThinkingFlag(0);
   SetPhase0Flag(0);
   SetActingProgress(-1);
+  // A window that has not ticked yet ignores that; with the game gone it goes all the same.
+  DestroyActingWindow();
 }
 
 void MarkGameOver() {

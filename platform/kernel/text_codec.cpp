@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "win/kernel.h"
 #include "win/text.h"
 
 namespace platform {
@@ -132,4 +133,34 @@ std::string SjisToUtf8Lossy(std::string_view sjis) {
   return out;
 }
 
+
+namespace {
+
+// The next character of a Shift-JIS text as one code, its bytes consumed.
+unsigned NextSjisChar(const unsigned char*& p) {
+  if (IsSjisLeadByte(p[0]) && p[1]) {
+    const unsigned c = (static_cast<unsigned>(p[0]) << 8) | p[1];
+    p += 2;
+    return c;
+  }
+  return *p++;
+}
+
+unsigned FoldCase(unsigned c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
 }  // namespace platform
+
+int lstrcmpA(LPCSTR a, LPCSTR b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+  const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+  int caseOrder = 0;
+  while (*x && *y) {
+    const unsigned cx = platform::NextSjisChar(x), cy = platform::NextSjisChar(y);
+    if (platform::FoldCase(cx) != platform::FoldCase(cy)) return platform::FoldCase(cx) < platform::FoldCase(cy) ? -1 : 1;
+    // Lower case comes before upper case when nothing else tells the texts apart.
+    if (caseOrder == 0 && cx != cy) caseOrder = cx > cy ? -1 : 1;
+  }
+  if (*x || *y) return *x ? 1 : -1;
+  return caseOrder;
+}

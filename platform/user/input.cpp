@@ -1,12 +1,14 @@
 // Mouse and keyboard input: raw events from the backend turned into window messages on the thread
 // of the window they are for, capture, key state, focus, activation and cursors.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
 #include "backend/backend.h"
 #include "user/mdi_client.h"
 #include "user/window_manager.h"
+#include "win/automation.h"
 #include "win/resource.h"
 
 namespace platform {
@@ -584,4 +586,16 @@ HCURSOR GetCursor() {
 
 UINT GetDoubleClickTime() { return 500; }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<int> g_beeps{0};
+}  // namespace
+
+// No sound is made; the beeps are counted for the tests.
+BOOL MessageBeep(UINT) {
+  ++g_beeps;
+  return TRUE;
+}
+
+namespace platform {
+int TakeBeepCount() { return g_beeps.exchange(0); }
+}  // namespace platform

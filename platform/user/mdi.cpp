@@ -253,8 +253,11 @@ HWND CreateChild(HWND client, const MDICREATESTRUCT& mcs) {
     if (!s) return nullptr;
     id = s->firstChild + static_cast<UINT>(s->children.size());
   }
-  DWORD style = mcs.style | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                WS_MAXIMIZEBOX;
+  // A client made with MDIS_ALLCHILDSTYLES gives its children the frame and boxes they ask for.
+  DWORD style = mcs.style | WS_CHILD | WS_CLIPSIBLINGS;
+  if (!(GetWindowLong(client, GWL_STYLE) & MDIS_ALLCHILDSTYLES)) {
+    style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  }
   style &= ~(WS_POPUP | WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   int x = mcs.x, y = mcs.y, cx = mcs.cx, cy = mcs.cy;
   RECT area = ClientArea(client);

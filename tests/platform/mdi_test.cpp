@@ -111,6 +111,18 @@ TEST_F(MdiTest, ChildMadeMinimisedIsAnIconAndNotActivated) {
   EXPECT_FALSE(IsZoomed(nation));
 }
 
+TEST_F(MdiTest, AClientWithAllChildStylesGivesChildrenTheirOwnFrameAndBoxes) {
+  constexpr DWORD kFixed = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  const DWORD plain = static_cast<DWORD>(GetWindowLong(Child("部隊表", kFixed), GWL_STYLE));
+  EXPECT_TRUE(plain & WS_THICKFRAME) << "a client without the style gives every child the overlapped frame";
+  EXPECT_TRUE(plain & WS_MAXIMIZEBOX);
+  SetWindowLong(client, GWL_STYLE, GetWindowLong(client, GWL_STYLE) | MDIS_ALLCHILDSTYLES);
+  const DWORD own = static_cast<DWORD>(GetWindowLong(Child("陣営情報", kFixed), GWL_STYLE));
+  EXPECT_FALSE(own & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+  EXPECT_TRUE(own & WS_MINIMIZEBOX);
+  EXPECT_TRUE(own & WS_CHILD);
+}
+
 TEST_F(MdiTest, MaximisedChildFillsTheClientAndPutsItsBoxesOnTheFramesMenuBar) {
   HMENU bar = CreateMenu();
   AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(windowMenu), "ウィンドウ(&W)");

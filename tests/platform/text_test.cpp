@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win/kernel.h"
 #include "win/text.h"
 
 namespace {
@@ -34,6 +35,24 @@ TEST(Text, LeadBytes) {
   EXPECT_FALSE(platform::IsSjisLeadByte(0xA0));  // half-width katakana are single bytes
   EXPECT_FALSE(platform::IsSjisLeadByte(0xDF));
   EXPECT_FALSE(platform::IsSjisLeadByte('\\'));
+}
+
+TEST(Text, StringsCompareInTheUsersOrder) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"abc", "abc", 0},      {"abc", "abd", -1},       {"ABC", "abd", -1},   {"abc", "ABC", -1},
+      {"abc", "abcd", -1},    {"", "a", -1},            {"b", "A", 1},        {"Z9", "z9", 1},
+      {"戦車", "戦闘機", -1},  {"ｶﾞ", "ガ", -1},          {"戦", "a", 1},       {nullptr, "", 0},
+  };
+  for (const Case& c : cases) {
+    const int r = lstrcmpA(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "(null)") << " " << c.b;
+    const int back = lstrcmpA(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " " << (c.a ? c.a : "(null)");
+  }
 }
 
 }  // namespace

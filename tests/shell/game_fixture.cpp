@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "fixtures/dialog_answers.h"
 #include "graphics/sheets.h"
 #include "model/messages.h"
 #include "model/unit_types.h"
@@ -43,12 +44,7 @@ void GameFrameTest::TearDown() {
 }
 
 std::function<void(HWND)> GameFrameTest::PickRow(int row) {
-  return [row](HWND dialog) {
-    RECT client;
-    GetClientRect(dialog, &client);
-    const int h = client.bottom / 20;
-    platform::Click(dialog, client.right / 2, row * h + h / 2);
-  };
+  return [row](HWND dialog) { PickScenarioRow(dialog, row); };
 }
 
 std::function<void(HWND)> GameFrameTest::TypeName(const std::string& name) {
@@ -62,6 +58,7 @@ std::function<void(HWND)> GameFrameTest::TypeName(const std::string& name) {
 
 int GameFrameTest::StartScenario(int row) {
   platform::AnswerNextDialog(PickRow(row));
+  platform::AnswerNextDialog(AnswerGameDialog);  // the briefing, read to its start
   return NewOrOpenGameCommand(frame_, 2001, 0);
 }
 

@@ -18,7 +18,8 @@ class GameFrameTest : public ShellTest {
   static std::function<void(HWND)> PickRow(int row);
   // The open or save dialog answered with a name typed in its name field.
   static std::function<void(HWND)> TypeName(const std::string& name);
-  // Starts scenario row as a new game through the File menu's command; 1 when it started.
+  // Starts scenario row as a new game through the File menu's command, the briefing read to its
+  // start; 1 when it started.
   int StartScenario(int row);
   // The native path of a game path of the program folder.
   std::string SaveFolder() const { return Folder() + "save"; }

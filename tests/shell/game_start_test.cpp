@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fixtures/dialog_answers.h"
 #include "game_fixture.h"
 #include "model/files.h"
 #include "model/game_start.h"
@@ -160,6 +161,7 @@ TEST_F(GameStart, ASavedGameOpensFromTheOpenDialogAtItsOwnPhaseAndScenario) {
   CloseGame();
   GetGameState()->scenarioNumber = 0;
   platform::AnswerNextDialog(TypeName("later.wfg"));
+  platform::AnswerNextDialog(AnswerGameDialog);  // the briefing
   ASSERT_EQ(NewOrOpenGameCommand(frame_, 2002, 0), 1);
   EXPECT_EQ(GetGameKind(), GAME_KIND_FILE);
   EXPECT_EQ(GetScenarioValue(), 2);

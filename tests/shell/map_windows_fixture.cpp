@@ -75,7 +75,9 @@ void MapWindowsTest::TearDown() {
 HWND MapWindowsTest::OpenFrame(std::vector<std::string> settings) {
   if (settings.empty()) {
     settings = {"[RN for Windows]", "MainPoint=0,0,1", "RnWinSize=1024,768", "ViewPoint=0,0,1", "ViewWinSize=800,600",
-                "ToolPoint=810,60,1", "HqPoint=810,300,1", "WindowSw=1"};
+                "ToolPoint=810,60,1", "HqPoint=810,300,1", "WindowSw=1",
+                // The selected party and terrain closed, and off the map view and the HQ map when opened.
+                "PartyInfoPoint=810,560,0", "TerrainInfoPoint=600,660,0"};
   }
   WriteSettings(settings);
   HWND frame = CreateMainWindow(nullptr);

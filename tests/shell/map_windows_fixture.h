@@ -16,7 +16,8 @@ class MapWindowsTest : public ShellTest {
   void TearDown() override;
 
   // The frame as the settings place it (a 1024 x 768 frame by default, the map view a normal window
-  // at (0, 0) of 800 x 600, the tool window and the HQ map right of it, docking on); null on failure.
+  // at (0, 0) of 800 x 600, the tool window and the HQ map right of it, docking on, the selected
+  // party and terrain closed below them); null on failure.
   HWND OpenFrame(std::vector<std::string> settings = {});
   // The scenario of the picker's row started in the frame: its map rendered, the map view and the
   // saved palettes opened, the current nation's capital in view, the phase loop asked for. 1 on

@@ -1,8 +1,10 @@
 // A whole off-line game of QTV2002_1-1 played by a person through clicks and keys on the program's
-// windows: select a party (from the pick menu of a crowded hex), see where it can go, attack an
-// enemy in reach, capture what it stands on, walk toward the enemy's capital and confirm, end the
-// phase on the tool window, and watch the computer's turn, to the end of the game. After every
-// step the tables keep their invariants; the game ends the same way for its seed.
+// windows: start it from File, New, the scenario picker and the briefing, select a party (from the
+// pick menu of a crowded hex), see where it can go, attack an enemy in reach, capture what it
+// stands on, walk toward the enemy's capital and confirm, end the phase on the tool window, and
+// watch the computer's turn with its acting window, to the end of the game and its results. After
+// every step the tables keep their invariants, and the unit table and the selected-party window
+// show the game as it is; the game ends the same way for its seed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "fixtures/dialog_answers.h"
 #include "fixtures/headless_person.h"
 #include "graphics/view_geometry.h"
 #include "map_windows_fixture.h"
@@ -21,6 +24,7 @@
 #include "model/command_availability.h"
 #include "model/commands.h"
 #include "model/driver_flags.h"
+#include "model/game_start.h"
 #include "model/game_outcome.h"
 #include "model/hex.h"
 #include "model/nations.h"
@@ -39,16 +43,24 @@
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/dialog.h"
+#include "windows/acting_window.h"
+#include "windows/briefing_dialog.h"
+#include "windows/party_info_window.h"
+#include "windows/party_table.h"
+#include "windows/party_window.h"
+#include "windows/results_dialog.h"
 
 namespace {
 
-// The outcome and the table hash of the game below for kSeed. They follow from the data set: after
-// a change of QTV2002_1-1, the unit catalogue or the think script, run the test, which prints the
-// line it ended with ("ended: ..."), and take that line here.
-constexpr char kExpectedEnd[] = "defeat f95e1221eb66755c";
+// The outcome and the table hash of the game below for kSeed. They follow from the data set and
+// from what the person's clicks reach: after a change of QTV2002_1-1, the unit catalogue, the think
+// script or the windows over the map, run the test, which prints the line it ended with ("ended:
+// ..."), and take that line here.
+constexpr char kExpectedEnd[] = "defeat a1869c79691d2dbb";
 constexpr std::uint32_t kSeed = 7;
 
 constexpr u16 kPerson = 1;
+constexpr char kScenario[] = "QTV2002_1-1";
 
 void Key(int vk) {
   platform::DeliverKey(vk, true);
@@ -111,6 +123,17 @@ class Play : public MapWindowsTest {
     }
   }
 
+  // The white pixels a window shows on the desktop in a rectangle of its client area.
+  static int WhiteIn(HWND window, RECT r) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) n += platform::DesktopPixel(origin.x + x, origin.y + y) == RGB(255, 255, 255);
+    }
+    return n;
+  }
+
   bool ClickMap(int x, int y, const char* doing) {
     Show(x, y);
     if (!Clickable(x, y)) return false;
@@ -135,6 +158,10 @@ class Play : public MapWindowsTest {
       if (!answering_) return;
       platform::AnswerNextDialog(dialogAnswer_);
       platform::RunUntilIdle();
+      if (GetBriefingPage() >= 0 || GetResultsPage() >= 0) {
+        ReadThrough(dialog);
+        return;
+      }
       HWND button = GetDlgItem(dialog, IDOK);
       for (HWND c = GetWindow(dialog, GW_CHILD); c && !(button && IsWindowEnabled(button));
            c = GetWindow(c, GW_HWNDNEXT)) {
@@ -149,6 +176,57 @@ class Play : public MapWindowsTest {
       ++dialogs_;
     };
     platform::AnswerNextDialog(dialogAnswer_);
+  }
+
+  // The briefing, before the game opens, and the results, after the game is decided and before it
+  // closes, are read page by page to their ends.
+  void ReadThrough(HWND dialog) {
+    const bool briefing = GetBriefingPage() >= 0;
+    const bool mapShown = GetToolWindow(WIN_VIEW) != nullptr;
+    if (briefing) {
+      ++briefings_;
+      EXPECT_FALSE(mapShown) << "the briefing comes before the game";
+      EXPECT_EQ(GetBriefingPage(), 0);
+    } else {
+      ++results_;
+      EXPECT_TRUE(mapShown && IsGameOpen()) << "the results come before the game closes";
+      EXPECT_NE(GetGameOutcome(), GAME_OUTCOME_NONE);
+      resultOfPerson_ = GetResultCodes()[kPerson - 1];
+    }
+    AnswerGameDialog(dialog);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << (briefing ? "the briefing" : "the results") << " stayed open";
+  }
+
+  // ---- The tool windows ----
+
+  // The person's windows of the game, opened from the menus where the settings place them, none over
+  // the map view: the unit table below it, the selected party below the HQ map, the selected
+  // terrain below both.
+  void OpenInformationWindows() {
+    for (auto [index, command] : {std::pair{WIN_PARTY_TABLE, 2032}, {WIN_PARTY_INFO, 2034}, {WIN_TERRAIN_INFO, 2035}}) {
+      SendMessage(GetMainFrame(), WM_COMMAND, command, 0);
+      Pump();
+      ASSERT_NE(GetToolWindow(index), nullptr) << index;
+    }
+  }
+
+  // The unit table lists the person's parties as the tables now hold them, row for row in its sort
+  // order, and the computer's acting window is gone.
+  void CheckToolWindows(const char* doing) {
+    ASSERT_NE(GetToolWindow(WIN_PARTY_TABLE), nullptr) << doing;
+    EXPECT_EQ(GetPartyTableViewer(), kPerson) << doing;
+    PartySortEntry now[PARTY_TABLE_ROWS];
+    CollectNationParties(kPerson, now);
+    SortPartyList(kPerson, now, GetPartyTableColumn(), IsPartyTableReversed());
+    HWND list = GetDlgItem(GetToolWindow(WIN_PARTY_TABLE), PARTY_LIST_ID);
+    ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), PARTY_TABLE_ROWS) << doing;
+    for (int row = 0; row < PARTY_TABLE_ROWS; ++row) {
+      char text[256] = {};
+      SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+      ASSERT_EQ(std::string(text), FormatPartyRow(kPerson, now[row])) << doing << ", row " << row;
+    }
+    EXPECT_EQ(GetActingWindow(), nullptr) << doing;
+    ++windowChecks_;
   }
 
   // Keeps one answer to the pick menu queued: it goes to the wanted party through the submenus of
@@ -214,7 +292,13 @@ class Play : public MapWindowsTest {
     const PartyRecord& p = GetPartyTable()[party];
     wanted_ = party;
     if (!ClickMap(p.x, p.y, "selecting")) return false;
-    return A().moveState == MOVE_STATE_SELECTED && A().selectedParty == party;
+    if (A().moveState != MOVE_STATE_SELECTED || A().selectedParty != party) return false;
+    // The selected-party window shows it: painted, with the party's texts in white.
+    HWND info = GetToolWindow(WIN_PARTY_INFO);
+    EXPECT_EQ(GetShownInfoParty(), party);
+    EXPECT_FALSE(GetUpdateRect(info, nullptr, FALSE)) << "the selected-party window waits to be painted";
+    EXPECT_GT(WhiteIn(info, RECT{8, 6, 200, 18}), 0) << "no name in the selected-party window";
+    return true;
   }
 
   // An attack on the first enemy the command marks; true when it was carried out.
@@ -298,23 +382,39 @@ class Play : public MapWindowsTest {
   bool answering_ = false;
   std::function<void(HWND)> dialogAnswer_, menuAnswer_;  // queued again by each answer
   int dialogs_ = 0, thinks_ = 0, steps_ = 0, menus_ = 0, moves_ = 0, attacks_ = 0, captures_ = 0;
+  int briefings_ = 0, results_ = 0, windowChecks_ = 0, actingShown_ = 0;
+  i16 resultOfPerson_ = RESULT_NONE;
 };
 
 TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
-  ASSERT_NE(OpenFrame(), nullptr);
-  ASSERT_EQ(StartGame("QTV2002_1-1"), 1);
-  ASSERT_TRUE(IsLocalHumanNation(kPerson));
+  ASSERT_NE(OpenFrame({"[RN for Windows]", "MainPoint=0,0,1", "RnWinSize=1024,768", "ViewPoint=0,0,1",
+                       "ViewWinSize=800,600", "ToolPoint=810,60,1", "HqPoint=810,300,1", "WindowSw=1",
+                       "PartyInfoPoint=810,560,0", "TerrainInfoPoint=600,660,0", "PartyTblPoint=0,610,0",
+                       "PartyTblSize=800,200"}),
+            nullptr);
   AnswerPickMenus();
+  int row = SCENARIO_COUNT;
+  for (int r = 0; r < SCENARIO_COUNT; ++r) {
+    if (std::string(kScenario) == GetScenarioIdentifier(r)) row = r;
+  }
+  platform::AnswerNextDialog([row](HWND picker) { PickScenarioRow(picker, row); });
   AnswerDialogs();
+  SendMessage(GetMainFrame(), WM_COMMAND, 2001, 0);  // File, New
+  Pump();
+  ASSERT_EQ(briefings_, 1);
+  ASSERT_NE(GetToolWindow(WIN_VIEW), nullptr);
+  ASSERT_TRUE(IsLocalHumanNation(kPerson));
+  OpenInformationWindows();
   int turns = 0;
   for (int guard = 0; guard < 2000000 && !HasFailure(); ++guard) {
     Pump();
     if (!GetToolWindow(WIN_VIEW) || !IsGameOpen()) break;
     if (IsInputBlocked()) {
       RunIdleStep();
+      if (HWND acting = GetActingWindow(); acting && IsWindowVisible(acting)) ++actingShown_;
       ++thinks_;
       Check("watching the computer");
       continue;
@@ -324,7 +424,9 @@ TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
         << "the game waits for nobody in turn " << g.turn << ", nation " << g.nation << ", phase " << g.phase;
     if (g.phase == PHASE_ACTION) {
       ++turns;
+      CheckToolWindows("starting a turn");
       PlayActionPhase();
+      if (GetToolWindow(WIN_VIEW)) CheckToolWindows("ending a turn");
     } else {
       PlayEndPhase();
     }
@@ -343,6 +445,10 @@ TEST_F(Play, APersonPlaysAWholeGameByClicksToTheSameEndEveryTime) {
   EXPECT_GT(moves_, 0);
   EXPECT_GT(attacks_, 0);
   EXPECT_GT(menus_, 0);
+  EXPECT_GT(windowChecks_, 0);
+  EXPECT_GT(actingShown_, 0) << "the computer's turns showed no acting window";
+  EXPECT_EQ(results_, 1);
+  EXPECT_EQ(resultOfPerson_, outcome == GAME_OUTCOME_VICTORY ? RESULT_VICTORY : RESULT_DEFEAT);
   EXPECT_STREQ(end, kExpectedEnd);
 }
 

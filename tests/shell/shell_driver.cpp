@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "backend/backend.h"
+#include "fixtures/dialog_answers.h"
 #include "graphics/view_geometry.h"
 #include "model/action_state.h"
 #include "model/cell_view.h"
@@ -274,11 +275,7 @@ void TypeIntoFileDialog(HWND dialog) {
 }
 
 // The scenario picker's first row, pressed and released.
-void PickFirstRow(HWND dialog) {
-  RECT client;
-  GetClientRect(dialog, &client);
-  platform::Click(dialog, client.right / 2, client.bottom / 40);
-}
+void PickFirstRow(HWND dialog) { PickScenarioRow(dialog, 0); }
 
 // Once the game waits for the person: "new" saves it under its name; then the close question is
 // answered "don't save" on the way out.
@@ -298,6 +295,7 @@ void SaveAndLeave(HWND, UINT, UINT_PTR id, DWORD) {
 // "new": File, New game, the first row; "continue": File, Open game, the name typed.
 void StartGameAsAPerson(HWND frame) {
   platform::AnswerNextDialog(g_mode == "new" ? PickFirstRow : TypeIntoFileDialog);
+  platform::AnswerNextDialog(AnswerGameDialog);  // the briefing, read to its start
   SendMessage(frame, WM_COMMAND, g_mode == "new" ? 2001 : 2002, 0);
   PrintGame("started");
   std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art.h"
+#include "art_info.h"
 #include "art_opening.h"
 #include "battle_data.h"
 #include "catalogue.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--resources") {
     std::vector<art::Picture> pictures;
     if (!art::CategoriesOfIcons(argv[2], categoryOfIcon, error) ||
-        (art::AddDialogPictures(pictures = art::AllPictures(categoryOfIcon)), false) ||
+        (art::AddDialogPictures(pictures = art::AllPictures(categoryOfIcon)), art::AddInfoPictures(pictures), false) ||
         !art::WriteResourceSource(pictures, argv[3], error)) {
       std::fprintf(stderr, "mkdata: %s\n", error.c_str());
       return 1;
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
       !art::CategoriesOfIcons(argv[1], categoryOfIcon, error) ||
       !art::AddUnitPictures(argv[1], pictures = art::AllPictures(categoryOfIcon), error) ||
       !art::AddStartPictures(argv[1], pictures, error) || (art::AddDialogPictures(pictures), false) ||
+      (art::AddInfoPictures(pictures), false) || !art::AddBriefingPictures(argv[1], pictures, error) ||
       !art::WritePictureFiles(pictures, argv[2], error) || !art::WriteLogoMovie(argv[2], error) ||
       !WriteBattleData(argv[1], argv[2], error) || !sounds::WriteSoundFiles(argv[2], error)) {
     std::fprintf(stderr, "mkdata: %s\n", error.c_str());

@@ -45,6 +45,9 @@ void RecordSounds(bool on);
 // record is emptied.
 SoundRecord TakeSoundRecord();
 
+// The beeps (MessageBeep) since the last call.
+int TakeBeepCount();
+
 // Finding windows. Windows are searched top-level first in z-order, each before its children.
 HWND FindWindowByClass(const char* className);
 HWND FindWindowByText(const char* text);

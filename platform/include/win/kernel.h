@@ -164,6 +164,12 @@ inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 // name and its zero fails with ERROR_BUFFER_OVERFLOW and the size needed in *size.
 BOOL GetComputerName(LPSTR buffer, LPDWORD size);
 
+// Strings in the user's (Japanese) order: character by character, ASCII letters regardless of
+// case (a tie then puts lower case first), any other character by its Shift-JIS code, so a text
+// that is the start of another comes first. Negative, 0 or positive; null is taken as "".
+int lstrcmpA(LPCSTR a, LPCSTR b);
+inline int lstrcmp(LPCSTR a, LPCSTR b) { return lstrcmpA(a, b); }
+
 namespace platform {
 
 // The computer name made from a host name (UTF-8): up to the first dot, ASCII letters in

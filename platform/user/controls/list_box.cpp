@@ -134,7 +134,9 @@ SCROLLINFO BarInfo(int max, int page, int pos) {
   return si;
 }
 
+// While redrawing is off the bar waits: WM_SETREDRAW sets it once redrawing is on again.
 void UpdateScrollBar(HWND w, ListState& s) {
+  if (!s.redraw) return;
   DWORD style = StyleOf(w);
   if (style & LBS_MULTICOLUMN) {
     if (!(style & WS_HSCROLL)) return;
