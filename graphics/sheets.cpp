@@ -1,9 +1,9 @@
 #include "graphics/sheets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 #include "graphics/palette.h"
@@ -74,14 +74,29 @@ void FoldSheetRows(PackedDib*& sheet, int size, std::vector<std::uint16_t>& rows
   const std::size_t bytes = DibRowBytes(sheet) * static_cast<std::size_t>(size);
   // Rows are stored bottom-up: the file's row r of cells is the count - 1 - r'th strip.
   auto strip = [&](PackedDib* dib, int r, int of) { return DibPixels(dib) + static_cast<std::size_t>(of - 1 - r) * bytes; };
+  // A quick sum of every eighth of a strip's 8-byte words picks the stored strips it may repeat.
+  auto sum = [&](const BYTE* p) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i + 8 <= bytes; i += 64) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * 0x100000001B3ull;
+    }
+    return h;
+  };
   std::vector<std::uint16_t> stored(static_cast<std::size_t>(count));
   std::vector<int> firsts;  // the file's row of each stored row
-  std::unordered_map<std::string_view, std::uint16_t> seen;
+  std::unordered_multimap<std::uint64_t, std::uint16_t> seen;
   for (int r = 0; r < count; ++r) {
-    std::string_view key(reinterpret_cast<const char*>(strip(sheet, r, count)), bytes);
-    auto [at, added] = seen.emplace(key, static_cast<std::uint16_t>(firsts.size()));
-    if (added) firsts.push_back(r);
-    stored[static_cast<std::size_t>(r)] = at->second;
+    const BYTE* cells = strip(sheet, r, count);
+    const std::uint64_t h = sum(cells);
+    auto [from, to] = seen.equal_range(h);
+    auto same = std::find_if(from, to, [&](const auto& s) { return std::memcmp(strip(sheet, firsts[s.second], count), cells, bytes) == 0; });
+    if (same == to) {
+      same = seen.emplace(h, static_cast<std::uint16_t>(firsts.size()));
+      firsts.push_back(r);
+    }
+    stored[static_cast<std::size_t>(r)] = same->second;
   }
   const int kept = static_cast<int>(firsts.size());
   if (kept == count) return;
