@@ -13,6 +13,7 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
   INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$runs"
 fi
 export TVWIN_BACKEND=sdl
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}  # no sound card here: the failed start of sound would wait for its message box
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT

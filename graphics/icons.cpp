@@ -90,9 +90,8 @@ void DrawSheetCellOnDC(HDC dc, int x, int y, int size, const PackedDib* sheet, i
 void DrawWeaponIconPlain(HDC dc, int x, int y, u16 weapon, u16 nation) {
   const PackedDib* sheet = GetMapSheets().unit32;
   if (weapon >= WEAPON_COUNT || nation < 1 || nation > UNIT_SHEET_COLUMNS || !sheet) return;
-  int row = GetWeaponTable()[weapon].icon32;
-  if ((row + 1) * kCell > std::abs(sheet->biHeight)) row = 0;
-  DrawThroughScratch(dc, x, y, kCell, sheet, (nation - 1) * kCell, row * kCell, false);
+  const int top = UnitSheetTop(kCell, GetWeaponTable()[weapon].icon32);
+  DrawThroughScratch(dc, x, y, kCell, sheet, (nation - 1) * kCell, top, false);
 }
 
 void DrawWeaponIcon(HDC dc, int x, int y, u16 weapon, u16 nation) {

@@ -290,9 +290,8 @@ void GoMoveWeapon(int mode, int, u16 party, int x, int y) {
   if (s == 32) {
     DrawWeaponIcon(view.dc, at.x, at.y, p.weapon, nation);
   } else if (p.weapon < WEAPON_COUNT && GetMapSheets().unit16) {
-    int row = GetWeaponTable()[p.weapon].icon16;
-    if ((row + 1) * 16 > GetMapSheets().unit16->biHeight) row = 0;
-    DrawSheetCellOnDC(view.dc, at.x, at.y, 16, GetMapSheets().unit16, (nation - 1) * 16, row * 16);
+    const int top = UnitSheetTop(16, GetWeaponTable()[p.weapon].icon16);
+    DrawSheetCellOnDC(view.dc, at.x, at.y, 16, GetMapSheets().unit16, (nation - 1) * 16, top);
   }
   Delay(100);
   if (mode == 1) {

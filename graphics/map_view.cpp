@@ -196,9 +196,8 @@ void DrawUnitAt(int vx, int vy, u16 weapon, u16 nation, int) {
   const PackedDib* sheet = Big() ? GetMapSheets().unit32 : GetMapSheets().unit16;
   if (!sheet || weapon >= WEAPON_COUNT || nation < 1 || nation > UNIT_SHEET_COLUMNS) return;
   const WeaponRecord& w = GetWeaponTable()[weapon];
-  int row = Big() ? w.icon32 : w.icon16;
-  if ((row + 1) * s > std::abs(sheet->biHeight)) row = 0;
-  PutFromSheet(sheet, (nation - 1) * s, row * s, s, s, vx, vy, TRANSPARENT_INDEX_ZERO);
+  const int top = UnitSheetTop(s, Big() ? w.icon32 : w.icon16);
+  PutFromSheet(sheet, (nation - 1) * s, top, s, s, vx, vy, TRANSPARENT_INDEX_ZERO);
 }
 
 void RedrawHexFromImage(int x, int y) {

@@ -1,7 +1,10 @@
 #include "graphics/sheets.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "graphics/palette.h"
 #include "model/file_io.h"
@@ -56,6 +59,59 @@ bool SheetFits(const char* name, const PackedDib* dib, int minWidth, int minHeig
 }
 
 const MapSheets& GetMapSheets() { return g_sheets; }
+
+int UnitSheetTop(int size, int icon) {
+  const PackedDib* sheet = size == 32 ? g_sheets.unit32 : g_sheets.unit16;
+  const std::vector<std::uint16_t>& rows = size == 32 ? g_sheets.unit32Rows : g_sheets.unit16Rows;
+  if (!sheet) return -1;
+  if (!rows.empty()) return (icon >= 0 && static_cast<std::size_t>(icon) < rows.size() ? rows[icon] : rows[0]) * size;
+  return icon < 0 || (icon + 1) * size > std::abs(sheet->biHeight) ? 0 : icon * size;
+}
+
+void FoldSheetRows(PackedDib*& sheet, int size, std::vector<std::uint16_t>& rows) {
+  if (!sheet || size <= 0 || sheet->biHeight <= 0 || sheet->biHeight % size != 0) return;
+  const int count = sheet->biHeight / size;
+  const std::size_t bytes = DibRowBytes(sheet) * static_cast<std::size_t>(size);
+  // Rows are stored bottom-up: the file's row r of cells is the count - 1 - r'th strip.
+  auto strip = [&](PackedDib* dib, int r, int of) { return DibPixels(dib) + static_cast<std::size_t>(of - 1 - r) * bytes; };
+  // A quick sum of every eighth of a strip's 8-byte words picks the stored strips it may repeat.
+  auto sum = [&](const BYTE* p) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i + 8 <= bytes; i += 64) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * 0x100000001B3ull;
+    }
+    return h;
+  };
+  std::vector<std::uint16_t> stored(static_cast<std::size_t>(count));
+  std::vector<int> firsts;  // the file's row of each stored row
+  std::unordered_multimap<std::uint64_t, std::uint16_t> seen;
+  for (int r = 0; r < count; ++r) {
+    const BYTE* cells = strip(sheet, r, count);
+    const std::uint64_t h = sum(cells);
+    auto [from, to] = seen.equal_range(h);
+    auto same = std::find_if(from, to, [&](const auto& s) { return std::memcmp(strip(sheet, firsts[s.second], count), cells, bytes) == 0; });
+    if (same == to) {
+      same = seen.emplace(h, static_cast<std::uint16_t>(firsts.size()));
+      firsts.push_back(r);
+    }
+    stored[static_cast<std::size_t>(r)] = same->second;
+  }
+  const int kept = static_cast<int>(firsts.size());
+  if (kept == count) return;
+  const std::size_t head = static_cast<std::size_t>(DibPixels(sheet) - reinterpret_cast<BYTE*>(sheet));
+  // A block as the readers make them, which FreeDib frees.
+  auto* folded = static_cast<PackedDib*>(std::calloc(1, head + bytes * static_cast<std::size_t>(kept)));
+  if (!folded) return;
+  std::memcpy(folded, sheet, head);
+  folded->biHeight = kept * size;
+  folded->biSizeImage = static_cast<DWORD>(bytes * static_cast<std::size_t>(kept));
+  for (int k = 0; k < kept; ++k) std::memcpy(strip(folded, k, kept), strip(sheet, firsts[k], count), bytes);
+  FreeDib(sheet);
+  sheet = folded;
+  rows = std::move(stored);
+}
 int IsNullHandle(const void* value) { return value == nullptr; }
 
 int LoadMapGraphics() {
@@ -71,7 +127,9 @@ int LoadMapGraphics() {
   RemapDIBPalette(s.terrain16);
   // A unit sheet has at least one row: an icon below its end draws the top row.
   if (IsNullHandle(s.unit32 = FromFolder("unit32.bmp", UNIT_SHEET_COLUMNS * 32, 32))) return 0;
+  FoldSheetRows(s.unit32, 32, s.unit32Rows);
   if (IsNullHandle(s.unit16 = FromFolder("unit16.bmp", UNIT_SHEET_COLUMNS * 16, 16))) return 0;
+  FoldSheetRows(s.unit16, 16, s.unit16Rows);
   s.marks = FromResources(RES_MARK_SHEET, "marks sheet", MARK_SHEET_WIDTH, MARK_SHEET_HEIGHT);
   if (IsNullHandle(s.marks)) return 0;
   if (!LoadHQBitmap()) return 0;

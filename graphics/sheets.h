@@ -3,13 +3,20 @@
 // bitmap of the small marks.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "graphics/dib.h"
 
 struct MapSheets {
   PackedDib* terrain32;
   PackedDib* terrain16;
+  // The unit sheets hold each distinct icon row once: unit32Rows[icon] is the stored row of the
+  // file's row icon (empty: stored as in the file).
   PackedDib* unit32;
   PackedDib* unit16;
+  std::vector<std::uint16_t> unit32Rows;
+  std::vector<std::uint16_t> unit16Rows;
   PackedDib* marks;
   PackedDib* scratch32;
   PackedDib* scratch16;
@@ -37,4 +44,10 @@ void UseMapSheets(const MapSheets& sheets);
 int LoadHQBitmap();
 void FreeHQBitmap();
 const MapSheets& GetMapSheets();
+// The top of an icon's cell in the unit sheet of cell size 32 or 16 (the sheet's top row for an
+// icon below the end of the file's sheet), or -1 without that sheet.
+int UnitSheetTop(int size, int icon);
+// Stores each distinct row of cells of height size once: a new block in place of sheet, and the
+// stored row of each of its rows. Leaves both as they are when no row repeats.
+void FoldSheetRows(PackedDib*& sheet, int size, std::vector<std::uint16_t>& rows);
 int IsNullHandle(const void* value);

@@ -32,7 +32,7 @@ bool MakeFightPicture(int width, int height, FightPicture& out) {
   out.width = width;
   out.height = height;
   out.stride = ((width * 2 + 3) & ~3) / 2;
-  std::memset(bits, 0, static_cast<std::size_t>(out.stride) * 2 * height);
+  // A new DIB section's pixels are all 0 already: left untouched, they take no memory until drawn.
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/win_main.h"
 
+#include <malloc.h>
+
 #include "graphics/draw_host.h"
 #include "graphics/sheets.h"
 #include "model/computer_player.h"
@@ -151,6 +153,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetFrameAccelerators(made.accelerators);
   SetMessageTranslator(TranslateFrameMessage);
   InstallThinkPlayer();
+  // The loads above read whole files and fold sheets: their freed blocks go back to the system.
+  malloc_trim(0);
   const int exitCode = RunMainLoop();
   // The frame took itself down before WM_QUIT; one left by a quit without saving goes now.
   made.frame = GetMainFrame() != nullptr;

@@ -6,7 +6,10 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -39,13 +42,16 @@ bool BuiltinWanted() {
   return !(u.backend && u.backend->UsesInstalledFonts());
 }
 
-// Double-byte Shift-JIS to Unicode, filled once through iconv.
-const std::vector<char32_t>& DoubleByteTable() {
-  static const std::vector<char32_t>* table = [] {
-    auto* t = new std::vector<char32_t>(65536, U'\uFFFD');
+// Double-byte Shift-JIS to Unicode, filled once through iconv: a row of 256 for each lead byte
+// 0x81 to 0xFC (every character is in the basic plane).
+constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFC;
+
+const std::vector<char16_t>& DoubleByteTable() {
+  static const std::vector<char16_t>* table = [] {
+    auto* t = new std::vector<char16_t>((kLastLead - kFirstLead + 1) * 256, u'\uFFFD');
     iconv_t cd = iconv_open("UTF-32LE", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) return t;
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
       if (lead > 0x9F && lead < 0xE0) continue;
       for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
         if (trail == 0x7F) continue;
@@ -58,7 +64,7 @@ const std::vector<char32_t>& DoubleByteTable() {
         if (iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && ol == 4) {
           char32_t c;
           std::memcpy(&c, out, 4);
-          (*t)[(lead << 8) | trail] = c;
+          if (c <= 0xFFFF) (*t)[((lead - kFirstLead) << 8) | trail] = static_cast<char16_t>(c);
         }
       }
     }
@@ -140,13 +146,46 @@ FreeType& Ft() {
   return *ft;
 }
 
+// A face file read through reads of its own rather than mapped whole: FreeType keeps the tables
+// it needs and reads each glyph as it is drawn, so the rest of the file costs no memory.
+unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: 0 when it may go there
+  const ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+  return n > 0 ? static_cast<unsigned long>(n) : 0;
+}
+
+void CloseFace(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+FT_Face OpenFaceFile(FT_Library library, const char* file) {
+  const int fd = open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFace;
+  stream->close = CloseFace;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  FT_Face face = nullptr;
+  if (FT_Open_Face(library, &args, 0, &face) != 0) return nullptr;  // the stream was closed
+  return face;
+}
+
 // The face of the file, or null after saying once that it is missing. Font lock held.
 FT_Face OpenFace(const char* file) {
   FreeType& ft = Ft();
   auto it = ft.faces.find(file);
   if (it != ft.faces.end()) return it->second;
-  FT_Face face = nullptr;
-  if (!ft.library || FT_New_Face(ft.library, file, 0, &face) != 0) face = nullptr;
+  FT_Face face = ft.library ? OpenFaceFile(ft.library, file) : nullptr;
   if (!face && ft.reported.insert(file).second) {
     std::fprintf(stderr, "tvwin: the font %s is missing; text uses the next face\n", file);
   }
@@ -263,7 +302,7 @@ std::vector<TextChar> DecodeSjis(const char* text, int length) {
   for (int i = 0; i < length;) {
     unsigned char c = b[i];
     if (IsSjisLeadByte(c) && i + 1 < length) {
-      char32_t u = DoubleByteTable()[(static_cast<unsigned>(c) << 8) | b[i + 1]];
+      char32_t u = DoubleByteTable()[((static_cast<unsigned>(c) - kFirstLead) << 8) | b[i + 1]];
       out.push_back(TextChar{u == U'\uFFFD' ? U'?' : u, 2});
       i += 2;
       continue;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,27 @@ struct Object {
   int selected = 0;  // DCs holding it (guarded by the table's lock)
 };
 
+// A bitmap's pixels, all 0 when made. They come zeroed from the system, so that the pages of a
+// large bitmap take no memory before they are drawn on.
+class PixelStore {
+ public:
+  void Make(std::size_t size) {
+    BYTE* made = size ? static_cast<BYTE*>(std::calloc(size, 1)) : nullptr;
+    if (size && !made) throw std::bad_alloc();
+    data_.reset(made);
+    size_ = size;
+  }
+  BYTE* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  struct Free {
+    void operator()(BYTE* p) const { std::free(p); }
+  };
+  std::unique_ptr<BYTE, Free> data_;
+  std::size_t size_ = 0;
+};
+
 struct Bitmap : Object {
   Bitmap() : Object(Kind::kBitmap) {}
   int width = 0;
@@ -68,7 +91,7 @@ struct Bitmap : Object {
   bool topDown = true;
   bool dibSection = false;
   std::size_t stride = 0;
-  std::vector<BYTE> pixels;     // never resized after creation: a DIB section's pointer stays
+  PixelStore pixels;            // never made again after creation: a DIB section's pointer stays
   std::vector<RGBQUAD> colours;  // indexed formats: always 2^bits entries
   int colourCount = 0;           // the entries the DIB declared
   PixelView View();

@@ -181,7 +181,7 @@ std::shared_ptr<Bitmap> MakeBitmap(int width, int height, int bits, bool topDown
   // Device bitmaps keep the classic 16-bit row alignment only in their description; the store is
   // 32-bit aligned either way.
   b->stride = DibStride(width, bits);
-  b->pixels.assign(b->stride * static_cast<std::size_t>(height), 0);
+  b->pixels.Make(b->stride * static_cast<std::size_t>(height));
   if (bits <= 8) {
     b->colours.assign(std::size_t{1} << bits, RGBQUAD{0, 0, 0, 0});
     b->colourCount = 1 << bits;

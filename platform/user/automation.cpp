@@ -249,9 +249,8 @@ std::vector<TracedMessage> TakeMessageTrace() {
 COLORREF DesktopPixel(int x, int y) {
   PresentDesktop();
   auto lock = LockUser();
-  const Surface& s = User().surface;
-  if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
-  std::uint32_t p = s.pixels[static_cast<size_t>(y) * s.width + x];
+  std::uint32_t p = 0;
+  ComposeDesktopLocked(RECT{x, y, x + 1, y + 1}, PixelRows{&p, RECT{x, y, x + 1, y + 1}, 1});
   return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
 }
 
@@ -263,10 +262,11 @@ bool SaveDesktopPart(RECT r, const std::string& nativePath) {
   {
     auto lock = LockUser();
     UserState& u = User();
-    ComposeDesktopLocked(u.desktop->rect);
-    const Surface& s = u.surface;
-    if (!Intersect(r, RECT{0, 0, s.width, s.height}, r)) return false;
+    if (!Intersect(r, u.desktop->rect, r)) return false;
     int width = Width(r), height = Height(r);
+    Surface s;
+    s.Resize(width, height);
+    ComposeDesktopLocked(r, PixelRows{s.Data(), r, width});
     size_t row = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
     size_t size = 54 + row * static_cast<size_t>(height);
     file.assign(size, 0);
@@ -285,7 +285,7 @@ bool SaveDesktopPart(RECT r, const std::string& nativePath) {
     put(34, static_cast<std::uint32_t>(row * static_cast<size_t>(height)), 4);
     for (int y = 0; y < height; ++y) {
       size_t at = 54 + row * static_cast<size_t>(height - 1 - y);  // bottom-up rows
-      const std::uint32_t* from = &s.pixels[static_cast<size_t>(y + r.top) * s.width + r.left];
+      const std::uint32_t* from = &s.pixels[static_cast<size_t>(y) * s.width];
       for (int x = 0; x < width; ++x) put(at + static_cast<size_t>(x) * 3, from[x], 3);
     }
   }
@@ -349,9 +349,8 @@ void ResetDesktop() {
   u.messageBoxAnswers.clear();
   u.dialogHandlers.clear();
   PendingDialogRuns().clear();
-  if (u.surface.width != 1024 || u.surface.height != 768) {
+  if (Width(u.desktop->rect) != 1024 || Height(u.desktop->rect) != 768) {
     u.desktop->rect = RECT{0, 0, 1024, 768};
-    u.surface.Resize(1024, 768);
     SetScreenSizeMetrics(1024, 768);
   }
   u.dirty = u.desktop->rect;

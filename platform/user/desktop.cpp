@@ -14,6 +14,11 @@ void Surface::Resize(int newWidth, int newHeight) {
   newWidth = std::max(newWidth, 0);
   newHeight = std::max(newHeight, 0);
   if (newWidth == width && newHeight == height) return;
+  if (pixels.empty()) {
+    width = newWidth;
+    height = newHeight;
+    return;
+  }
   std::vector<std::uint32_t> next(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), 0);
   int w = std::min(width, newWidth);
   for (int y = 0; y < std::min(height, newHeight); ++y) {
@@ -25,19 +30,29 @@ void Surface::Resize(int newWidth, int newHeight) {
   height = newHeight;
 }
 
+std::uint32_t* Surface::Data() {
+  if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  return pixels.data();
+}
+
 void Surface::Fill(const RECT& r, std::uint32_t colour) {
   RECT c;
   if (!Intersect(r, RECT{0, 0, width, height}, c)) return;
+  Data();
   for (int y = c.top; y < c.bottom; ++y) {
     std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + c.left, c.right - c.left, colour);
   }
 }
 
-void ComposeDesktopLocked(const RECT& rect) {
+void ComposeDesktopLocked(const RECT& rect, const PixelRows& target) {
   UserState& u = User();
   RECT area;
-  if (!Intersect(rect, RECT{0, 0, u.surface.width, u.surface.height}, area)) return;
-  u.surface.Fill(area, PixelOf(GetSysColor(COLOR_DESKTOP)));
+  if (!Intersect(rect, u.desktop->rect, area) || !Intersect(area, target.area, area)) return;
+  auto row = [&](int y, int x) {
+    return target.pixels + static_cast<std::ptrdiff_t>(y - target.area.top) * target.stride + (x - target.area.left);
+  };
+  const std::uint32_t background = PixelOf(GetSysColor(COLOR_DESKTOP));
+  for (int y = area.top; y < area.bottom; ++y) std::fill_n(row(y, area.left), area.right - area.left, background);
   auto& tops = u.desktop->children;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = *it;
@@ -46,8 +61,12 @@ void ComposeDesktopLocked(const RECT& rect) {
     RECT screen{w->rect.left, w->rect.top, w->rect.left + w->store.width, w->rect.top + w->store.height};
     if (!Intersect(area, screen, r)) continue;
     for (int y = r.top; y < r.bottom; ++y) {
+      if (w->store.pixels.empty()) {
+        std::fill_n(row(y, r.left), r.right - r.left, 0u);
+        continue;
+      }
       const std::uint32_t* from = &w->store.pixels[static_cast<size_t>(y - screen.top) * w->store.width + (r.left - screen.left)];
-      std::copy_n(from, r.right - r.left, &u.surface.pixels[static_cast<size_t>(y) * u.surface.width + r.left]);
+      std::copy_n(from, r.right - r.left, row(y, r.left));
     }
   }
 }
@@ -57,7 +76,7 @@ Backend& CurrentBackendLocked() {
   if (!u.backend) {
     u.backend = MakeHeadlessBackend();
     std::string error;
-    u.backend->CreateDesktop(u.surface.width, u.surface.height, error);
+    u.backend->CreateDesktop(Width(u.desktop->rect), Height(u.desktop->rect), error);
   }
   return *u.backend;
 }
@@ -68,8 +87,7 @@ void PresentDesktop() {
   if (Empty(u.dirty)) return;
   RECT dirty = u.dirty;
   u.dirty = RECT{};
-  ComposeDesktopLocked(dirty);
-  CurrentBackendLocked().Present(u.surface, dirty);
+  CurrentBackendLocked().Present(dirty, ComposeDesktopLocked);
 }
 
 namespace {
@@ -79,7 +97,6 @@ void ResizeDesktopLocked(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   u.desktop->rect = RECT{0, 0, width, height};
-  u.surface.Resize(width, height);
   u.dirty = u.desktop->rect;
   SetScreenSizeMetrics(width, height);
 }
@@ -88,7 +105,7 @@ bool Start(std::unique_ptr<Backend> backend, const char* programName) {
   auto lock = LockUser();
   UserState& u = User();
   std::string error;
-  if (!backend->CreateDesktop(u.surface.width, u.surface.height, error)) {
+  if (!backend->CreateDesktop(Width(u.desktop->rect), Height(u.desktop->rect), error)) {
     std::fprintf(stderr, "%s: %s\n", programName ? programName : "tvwin", error.c_str());
     return false;
   }
@@ -159,12 +176,29 @@ void DeliverDesktopSize(int width, int height) {
   {
     auto lock = LockUser();
     UserState& u = User();
-    if (width == u.surface.width && height == u.surface.height) return;
+    if (width == Width(u.desktop->rect) && height == Height(u.desktop->rect)) return;
     ResizeDesktopLocked(width, height);
     for (Window* w : u.desktop->children) tops.push_back(w->handle);
     NotifyWaiters();
   }
   for (HWND h : tops) PostMessage(h, WM_DISPLAYCHANGE, 32, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+}
+
+void DeliverDesktopExposed() {
+  HWND top = nullptr;
+  {
+    auto lock = LockUser();
+    UserState& u = User();
+    u.dirty = u.desktop->rect;
+    for (Window* w : u.desktop->children) {
+      if ((w->style & WS_VISIBLE) && w->life == Window::Life::kLive) {
+        top = w->handle;
+        break;
+      }
+    }
+  }
+  // Its thread shows the desktop once its queue is empty again.
+  if (top) PostMessage(top, WM_NULL, 0, 0);
 }
 
 void SetDesktopSize(int width, int height) { DeliverDesktopSize(width, height); }

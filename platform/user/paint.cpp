@@ -206,11 +206,17 @@ bool GetWindowDrawTarget(HWND window, bool client, WindowDrawTarget& target) {
     o.x += insets.left;
     o.y += insets.top;
   }
-  target.pixels = top->store.pixels.data();
+  const bool visible = IsVisibleLocked(w.get());
+  // A window not drawn on since it was made has no pixels to read, and takes none while hidden.
+  if (!visible && top->store.pixels.empty()) {
+    target = WindowDrawTarget{};
+    return true;
+  }
+  target.pixels = top->store.Data();
   target.width = top->store.width;
   target.height = top->store.height;
   target.origin = o;
-  target.clip = IsVisibleLocked(w.get()) ? VisibleStoreRects(w.get(), client) : std::vector<RECT>{};
+  target.clip = visible ? VisibleStoreRects(w.get(), client) : std::vector<RECT>{};
   return true;
 }
 

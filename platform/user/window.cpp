@@ -55,7 +55,6 @@ std::shared_ptr<Window> MakeDesktop(UserState& u) {
   d->style = WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   d->rect = RECT{0, 0, 1024, 768};
   d->life = Window::Life::kLive;
-  u.surface.Resize(1024, 768);
   u.dirty = d->rect;
   u.windows[reinterpret_cast<std::uintptr_t>(d->handle)] = d;
   return d;

@@ -19,14 +19,17 @@
 
 namespace platform {
 
-// Pixels of a top-level window or of the desktop: 0x00RRGGBB, rows top-down.
+// Pixels of a top-level window: 0x00RRGGBB, rows top-down. They are made (black) when first
+// drawn on, so that a window never shown holds none.
 struct Surface {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels;  // empty until made: all black
 
   // Keeps the part that both sizes share; the rest is black.
   void Resize(int newWidth, int newHeight);
+  // The pixels, made now if need be.
+  std::uint32_t* Data();
   // Fills the part of r (surface coordinates) that lies inside the surface.
   void Fill(const RECT& r, std::uint32_t colour);
 };
@@ -156,8 +159,7 @@ struct UserState {
   DWORD lastClickTime = 0;
   POINT lastClickPoint{};
   int cascade = 0;  // next default position of an overlapped window
-  // The desktop surface and the part of it that must be composed again.
-  Surface surface;
+  // The part of the desktop (its size is the desktop window's) that must be shown again.
   RECT dirty{};
   std::unique_ptr<Backend> backend;
   // Automation.
@@ -225,7 +227,9 @@ bool NeedsPaintLocked(const Window& w);
 std::shared_ptr<Window> FindPaintLocked(const MessageQueue& q, HWND filter);
 // Draws the plain frame of the window into its store.
 void DrawFrameLocked(Window& w);
-void ComposeDesktopLocked(const RECT& rect);
+// Composes the part of rect that lies in the desktop and in the target's area: the background,
+// then the visible top-level windows' stores in z-order.
+void ComposeDesktopLocked(const RECT& rect, const PixelRows& target);
 // WM_ERASEBKGND's default: the class background over the part being painted.
 LRESULT DefaultEraseBackground(HWND window);
 // Composes and shows what changed on the desktop.

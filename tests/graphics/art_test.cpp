@@ -65,6 +65,25 @@ TEST_F(ArtTest, StartUpLoadsEverySheet) {
   EXPECT_EQ(GetMapSheets().terrain32, nullptr);
 }
 
+TEST_F(ArtTest, TheLoadedUnitSheetsHoldEveryIconOfTheirFiles) {
+  ASSERT_EQ(LoadMapGraphics(), 1);
+  for (int size : {32, 16}) {
+    PackedDibPtr file = File(size == 32 ? "unit32.bmp" : "unit16.bmp");
+    const PackedDib* held = size == 32 ? GetMapSheets().unit32 : GetMapSheets().unit16;
+    ASSERT_TRUE(file && held);
+    EXPECT_LT(held->biHeight, file->biHeight);  // the data set's sheets have blank rows to spare
+    for (int icon = 0; icon < file->biHeight / size; ++icon) {
+      const int top = UnitSheetTop(size, icon);
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < file->biWidth; ++x) {
+          ASSERT_EQ(At(held, x, top + y), At(file.get(), x, icon * size + y)) << size << " " << icon;
+        }
+      }
+    }
+  }
+  FreeMapGraphics();
+}
+
 TEST_F(ArtTest, ASheetMissingEndsTheStartUp) {
   SetProgramFolder("/nonexistent/folder");
   EXPECT_EQ(LoadMapGraphics(), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -80,6 +81,36 @@ TEST_F(IconsTest, AUnitIconComesFromItsNationsColumnAndItsIconRow) {
     EXPECT_EQ(CodeAt(*dib, 10, 20 + unitRow), c.code) << c.weapon << " " << c.nation << " " << c.icon;
     EXPECT_TRUE(OnlyCodeChanged(*dib, 10, 20, unitRow));
   }
+}
+
+TEST_F(IconsTest, AFoldedUnitSheetDrawsEveryIconRowAsTheFileHasIt) {
+  // Six icon rows repeating three distinct ones: each stored once.
+  const int pattern[] = {0, 1, 0, 2, 0, 1};
+  PackedDibPtr distinct = CodedSheet(32, UNIT_SHEET_COLUMNS, 3, unitRow);
+  MapSheets s{};
+  s.scratch32 = CreatePackedDib8(32, 32, CodedColours());
+  s.unit32 = CreatePackedDib8(UNIT_SHEET_COLUMNS * 32, 6 * 32, CodedColours());
+  const std::size_t strip = DibRowBytes(s.unit32) * 32;
+  for (int r = 0; r < 6; ++r) {
+    std::memcpy(DibPixels(s.unit32) + (5 - r) * strip, DibPixels(distinct.get()) + (2 - pattern[r]) * strip, strip);
+  }
+  FoldSheetRows(s.unit32, 32, s.unit32Rows);
+  EXPECT_EQ(s.unit32->biHeight, 3 * 32);
+  EXPECT_EQ(s.unit32Rows, (std::vector<std::uint16_t>{0, 1, 0, 2, 0, 1}));
+  UseMapSheets(s);
+  for (int icon = 0; icon < 8; ++icon) {
+    GetWeaponTable()[kTank].icon32 = static_cast<u16>(icon);
+    auto dib = White();
+    DrawWeaponIcon(dib->dc(), 10, 20, kTank, 4);
+    const int row = icon < 6 ? pattern[icon] : 0;  // beyond the file's sheet: its top row
+    EXPECT_EQ(CodeAt(*dib, 10, 20 + unitRow), std::make_pair(4, 1 + row)) << icon;
+  }
+  // A sheet whose rows all differ stays as it is.
+  PackedDib* same = distinct.get();
+  std::vector<std::uint16_t> rows;
+  FoldSheetRows(same, 32, rows);
+  EXPECT_EQ(same, distinct.get());
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(IconsTest, SiteWeaponsShowTheirSitesTileInTheNationsRow) {

@@ -162,6 +162,21 @@ TEST_F(Drawing, SaveDcKeepsObjectsColoursAndClipUntilRestored) {
   EXPECT_EQ(d_.Index(4, 4), 128) << "the clip is gone";
 }
 
+TEST(DibSection, ANewOneIsAllZeroEvenInMemoryAFreedOneWasDrawnOn) {
+  struct Size {
+    int width, height, depth;
+  } sizes[] = {{496, 344, 16}, {8, 8, 8}};  // a large one and a small one
+  for (const Size& z : sizes) {
+    for (int round = 0; round < 2; ++round) {
+      Dib d(z.width, z.height, z.depth);
+      for (int y = 0; y < z.height; ++y) {
+        for (int b = 0; b < z.width * z.depth / 8; ++b) ASSERT_EQ(d.Row(y)[b], 0) << z.width << " " << round;
+      }
+      d.Fill(0xFF);
+    }
+  }
+}
+
 class WindowDrawing : public DesktopTest {};
 
 TEST_F(WindowDrawing, BeginPaintClipsToThePaintRectangleAndTheDesktopShowsItAfterwards) {

@@ -2,6 +2,8 @@
 // thread, and the desktop the windows are composed onto.
 #include "fixtures/desktop.h"
 #include "fixtures/temp_folder.h"
+#include "gdi_fixture.h"
+#include "user/window_manager.h"
 
 namespace {
 
@@ -151,6 +153,29 @@ TEST_F(Painting, HiddenWindowsArePaintedWhenShown) {
   ASSERT_EQ(p.rects.size(), 1u);
   EXPECT_TRUE(Same(p.rects[0], RECT{0, 0, 40, 40}));
   EXPECT_EQ(p.erases, 1);
+}
+
+TEST_F(Painting, AWindowNeverShownHoldsNoPixelsAndShowsItsPaintingOnceShown) {
+  auto held = [](HWND w) {
+    auto lock = platform::LockUser();
+    return !platform::FindWindowLocked(w)->store.pixels.empty();
+  };
+  HWND w = Make(WS_POPUP, RECT{10, 10, 50, 50});
+  HDC dc = GetDC(w);
+  SetPixel(dc, 1, 1, RGB(255, 0, 0));  // nothing to draw on while hidden
+  Dib copy(4, 4, 32);
+  PatBlt(copy.dc(), 0, 0, 4, 4, WHITENESS);
+  BitBlt(copy.dc(), 0, 0, 4, 4, dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(copy.Pixel32(1, 1), 0xFFFFFFu) << "a copy from it leaves the target";
+  ReleaseDC(w, dc);
+  RunUntilIdle();
+  EXPECT_FALSE(held(w));
+  ShowWindow(w, SW_SHOWNA);
+  RunUntilIdle();
+  EXPECT_TRUE(held(w));
+  EXPECT_EQ(DesktopPixel(11, 11), GetSysColor(COLOR_WINDOW));
+  ShowWindow(w, SW_HIDE);
+  EXPECT_TRUE(held(w)) << "a window once drawn keeps its pixels";
 }
 
 TEST_F(Painting, TheFrameIsPaintedThroughNcPaint) {

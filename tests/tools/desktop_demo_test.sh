@@ -4,6 +4,9 @@
 #     xdotool arrives as WM_LBUTTONDOWN at the right client coordinates, and closing the window
 #     ends the program.
 #   desktop_demo_test.sh nodisplay <desktop_demo>: without a display the program says so and ends.
+#   desktop_demo_test.sh display <desktop_demo> <x11_pixel>: under its own Xvfb, the X server shows
+#     the desktop's background and the demonstration's window, and shows them again after the X
+#     window was unmapped (its pixels lost) and mapped again.
 set -euo pipefail
 mode=$1
 demo=$2
@@ -29,7 +32,7 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
   INSIDE_XVFB=1 exec timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-closer=$3
+tool=$3
 out=$(mktemp)
 "$demo" >"$out" 2>&1 &
 pid=$!
@@ -51,6 +54,30 @@ read -r _ ox oy < <(grep '^ready ' "$out")
 window=$(xdotool search --sync --onlyvisible --name '^desktop_demo$' | head -n 1)
 [ -n "$window" ] || { echo "no window named desktop_demo"; exit 1; }
 
+if [ "$mode" = display ]; then
+  shows() {  # the X server shows colour $3 at ($1, $2) of the window within 5 s
+    local seen=
+    for _ in $(seq 50); do
+      seen=$("$tool" "$window" "$1" "$2")
+      [ "$seen" = "$3" ] && return 0
+      sleep 0.1
+    done
+    echo "the display shows $seen at ($1, $2), not $3"
+    return 1
+  }
+  check() {
+    shows 10 10 008080                       # the desktop
+    shows $((ox + 20)) $((oy + 20)) ffffff   # the window's client area
+  }
+  check
+  xdotool windowunmap --sync "$window"
+  xdotool windowmap --sync "$window"
+  check
+  echo "the display showed the desktop, and again after its window was mapped again"
+  exit 0
+fi
+
+closer=$tool
 x=250
 y=200
 # Real pointer input (XTEST): the pointer moves into the window, then the button is pressed there.

@@ -1,5 +1,5 @@
-// The headless backend: the desktop stays in memory (the layer's own surface), input comes from
-// the automation calls, and time runs on a virtual clock.
+// The headless backend: the desktop stays in memory (the windows' own pixels, composed when a test
+// asks), input comes from the automation calls, and time runs on a virtual clock.
 #include "backend/backend.h"
 
 namespace platform {
@@ -8,7 +8,7 @@ namespace {
 class HeadlessBackend : public Backend {
  public:
   bool CreateDesktop(int, int, std::string&) override { return true; }
-  void Present(const Surface&, const RECT&) override {}
+  void Present(const RECT&, const ComposeDesktop&) override {}
   void PollInput() override {}
   Clock* GetClock() override { return &clock_; }
 

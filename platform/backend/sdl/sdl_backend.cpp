@@ -1,6 +1,9 @@
 // The sdl backend: one SDL window shows the desktop at real time. A thread of its own owns the
-// window, waits for SDL's events and turns them into the layer's input; Present hands it the
-// changed part of the desktop. Only SDL's video and events subsystems are started here, so that
+// window, waits for SDL's events and turns them into the layer's input. On X11, Present sends the
+// changed part of the desktop to the server band by band (x11_present.h), so that no image of the
+// window is kept here, and a part of the window the server lost is composed again; elsewhere it
+// composes that part straight into the window's surface (the pixels SDL sends to the display) and
+// leaves the thread to show it. Only SDL's video and events subsystems are started here, so that
 // audio can be opened on its own.
 #include <SDL.h>
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl/x11_present.h"
 #include "user/window_manager.h"
 #include "win/text.h"
 
@@ -110,7 +114,6 @@ class SdlBackend : public Backend {
       error = "no display for the sdl backend (DISPLAY is not set); TVWIN_BACKEND=headless runs without one";
       return false;
     }
-    frame_.Resize(width, height);
     thread_ = std::thread([this, width, height] { Run(width, height); });
     std::unique_lock lock(mutex_);
     started_.wait(lock, [this] { return startDone_; });
@@ -123,22 +126,32 @@ class SdlBackend : public Backend {
     return true;
   }
 
-  void Present(const Surface& desktop, const RECT& rect) override {
+  void Present(const RECT& rect, const ComposeDesktop& compose) override {
     {
       std::lock_guard lock(mutex_);
-      if (frame_.width != desktop.width || frame_.height != desktop.height) {
-        frame_ = desktop;
-        dirty_ = RECT{0, 0, desktop.width, desktop.height};
-      } else {
-        for (int y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, desktop.height); ++y) {
-          int left = std::max<LONG>(rect.left, 0);
-          int right = std::min<LONG>(rect.right, desktop.width);
-          if (right <= left) break;
-          std::copy_n(&desktop.pixels[static_cast<size_t>(y) * desktop.width + left], right - left,
-                      &frame_.pixels[static_cast<size_t>(y) * desktop.width + left]);
-        }
-        dirty_ = Union(dirty_, rect);
+      if (x11_) {
+        x11_->Show(rect, compose);
+        return;
       }
+      if (!target_) return;
+      const RECT whole{0, 0, target_->w, target_->h};
+      RECT area;
+      if (!Intersect(renewed_ ? whole : rect, whole, area)) return;
+      renewed_ = false;
+      auto* pixels = static_cast<std::uint8_t*>(target_->pixels);
+      if (target_->format->format == SDL_PIXELFORMAT_RGB888) {
+        compose(area, PixelRows{reinterpret_cast<std::uint32_t*>(pixels), whole, target_->pitch / 4});
+      } else {
+        // Another format: composed apart and converted.
+        const int w = Width(area), h = Height(area);
+        std::vector<std::uint32_t> part(static_cast<size_t>(w) * static_cast<size_t>(h));
+        compose(area, PixelRows{part.data(), area, w});
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, part.data(), w * 4, target_->format->format,
+                          pixels + static_cast<std::ptrdiff_t>(area.top) * target_->pitch +
+                              area.left * target_->format->BytesPerPixel,
+                          target_->pitch);
+      }
+      dirty_ = Union(dirty_, area);
     }
     Wake();
   }
@@ -174,10 +187,11 @@ class SdlBackend : public Backend {
     if (ok) {
       window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_RESIZABLE);
-      ok = window != nullptr && SDL_GetWindowSurface(window) != nullptr;
     }
     {
       std::lock_guard lock(mutex_);
+      if (ok) x11_ = X11Present::Open(window);
+      if (ok && !x11_) ok = (target_ = SDL_GetWindowSurface(window)) != nullptr;
       if (!ok) startError_ = SDL_GetError();
       if (!ok && startError_.empty()) startError_ = "the window could not be made";
       wakeEvent_ = ok ? SDL_RegisterEvents(1) : 0;
@@ -192,7 +206,7 @@ class SdlBackend : public Backend {
     for (;;) {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 100)) {
-        do Handle(e);
+        do Handle(window, e);
         while (SDL_PollEvent(&e));
       }
       RECT dirty;
@@ -221,29 +235,43 @@ class SdlBackend : public Backend {
       if (!Empty(dirty)) Show(window, dirty);
     }
     if (cursor) SDL_FreeCursor(cursor);
+    {
+      std::lock_guard lock(mutex_);
+      target_ = nullptr;
+      x11_.reset();
+    }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
+  // Sends the dirty part of the window's surface to the display.
   void Show(SDL_Window* window, const RECT& dirty) {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return;
     std::lock_guard lock(mutex_);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), frame_.width, frame_.height, 32,
-                                                            frame_.width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
+    if (!target_) return;
     SDL_Rect r{dirty.left, dirty.top, Width(dirty), Height(dirty)};
-    SDL_BlitSurface(source, &r, target, &r);
-    SDL_FreeSurface(source);
     SDL_UpdateWindowSurfaceRects(window, &r, 1);
+  }
+
+  bool Sending() {
+    std::lock_guard lock(mutex_);
+    return x11_ != nullptr;
   }
 
   void ShowAll() {
     std::lock_guard lock(mutex_);
-    dirty_ = RECT{0, 0, frame_.width, frame_.height};
+    if (target_) dirty_ = RECT{0, 0, target_->w, target_->h};
   }
 
-  void Handle(const SDL_Event& e) {
+  // After a change of size the window has a new surface, which the next Present fills whole.
+  void Renew(SDL_Window* window) {
+    std::lock_guard lock(mutex_);
+    if (x11_) return;
+    target_ = SDL_GetWindowSurface(window);
+    renewed_ = true;
+    dirty_ = RECT{};
+  }
+
+  void Handle(SDL_Window* window, const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
         DeliverClose();
@@ -251,10 +279,19 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: DeliverClose(); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: DeliverDesktopSize(e.window.data1, e.window.data2); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Renew(window);
+            DeliverDesktopSize(e.window.data1, e.window.data2);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: DeliverDesktopFocus(true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: DeliverDesktopFocus(false); break;
-          case SDL_WINDOWEVENT_EXPOSED: ShowAll(); break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            if (Sending()) {
+              DeliverDesktopExposed();
+            } else {
+              ShowAll();
+            }
+            break;
           default: break;
         }
         break;
@@ -298,7 +335,9 @@ class SdlBackend : public Backend {
   std::string startError_;
   Uint32 wakeEvent_ = 0;
   bool stop_ = false;
-  Surface frame_;
+  std::unique_ptr<X11Present> x11_;  // on X11: the desktop goes to the server, and no surface is made
+  SDL_Surface* target_ = nullptr;    // otherwise the window's surface, renewed by this thread only
+  bool renewed_ = false;             // target_ is new: compose it whole
   RECT dirty_{};
   CursorShape cursor_ = CursorShape::kArrow;
   bool cursorChanged_ = false;
