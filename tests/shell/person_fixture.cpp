@@ -181,7 +181,7 @@ void PersonTest::AnswerPickMenus() {
   platform::AnswerNextMenu(menuAnswer_);
 }
 
-int PersonTest::PlayGame() {
+int PersonTest::PlayGame(int limit) {
   int turns = 0;
   for (int guard = 0; guard < 2000000 && !HasFailure(); ++guard) {
     Pump();
@@ -197,6 +197,7 @@ int PersonTest::PlayGame() {
         << "the game waits for nobody in turn " << g.turn << ", nation " << g.nation << ", phase " << g.phase;
     if (HasFailure()) break;
     if (g.phase == PHASE_ACTION) {
+      if (limit && turns == limit) break;
       ++turns;
       PlayActionPhase();
     } else {

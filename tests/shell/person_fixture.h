@@ -53,8 +53,9 @@ class PersonTest : public MapWindowsTest {
 
   // Plays the started game to its end: the computer's steps while it holds the turn, the person's
   // action and production phases through the two calls below, each phase ended on the tool
-  // window. The person's action phases played.
-  int PlayGame();
+  // window; with a number of turns, the game stops when the person's next action phase would
+  // exceed them. The person's action phases played.
+  int PlayGame(int turns = 0);
   virtual void PlayActionPhase() = 0;
   virtual void PlayEndPhase() = 0;
   // "victory", "defeat" or "none" and the tables' hash.
