@@ -159,23 +159,33 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void PlayActionPhase() override {
     ++ledger_.turns;
     Survey();
+    Progress();
     const NationRecord& me = *GetNationRecord(person_);
     enemies_ = SeenEnemies();
     claimed_.clear();
-    // The enemy near the capital calls the nearest fighting parties home.
+    // The capital and the sites the enemy needs for its victory: each keeps its nearest fighting
+    // party on it, and the enemy near one calls as many more home.
     defenders_.clear();
-    int threat = 0;
-    for (u16 e : enemies_) {
-      if (Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, me.capitalX, me.capitalY) <= 7) ++threat;
+    guards_.clear();
+    std::vector<POINT> keep{POINT{me.capitalX, me.capitalY}};
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (LiveSite(r) && Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back(POINT{r.x, r.y});
     }
-    if (threat > 0) {
+    for (const POINT& k : keep) {
+      int threat = 0;
+      for (u16 e : enemies_) threat += Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, k.x, k.y) <= 7;
       std::vector<std::pair<int, u16>> near;
       for (u16 p = First(); p < Last(); ++p) {
-        if (!IsLive(p) || IsAir(TypeOf(p)) || TypeOf(p).domain != DOMAIN_GROUND || GetPartyTable()[p].protectMark) continue;
-        near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, me.capitalX, me.capitalY), p});
+        if (!IsLive(p) || TypeOf(p).domain != DOMAIN_GROUND || GetPartyTable()[p].protectMark) continue;
+        if (defenders_.count(p) || GetPartyTable()[p].y >= MAP_SIZE) continue;
+        near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, k.x, k.y) + (Captures(TypeOf(p)) ? 3 : 0), p});
       }
       std::sort(near.begin(), near.end());
-      for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < threat + 1; ++i) defenders_.insert(near[i].second);
+      for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < threat + 1; ++i) {
+        defenders_[near[i].second] = k;
+        if (i == 0) guards_.insert(near[i].second);
+      }
     }
     for (u16 party = First(); party < Last(); ++party) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
@@ -231,7 +241,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   POINT GoalOf(u16 party, bool& stay, bool& home) {
     const PartyRecord& p = GetPartyTable()[party];
     const WeaponRecord& w = TypeOf(party);
-    const NationRecord& me = *GetNationRecord(person_);
     stay = home = false;
     POINT at{p.x, p.y};
     if (p.protectMark) {
@@ -246,14 +255,18 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       home = true;
       return at;
     }
-    if (defenders_.count(party)) return POINT{me.capitalX, me.capitalY};
+    if (defenders_.count(party)) {
+      const POINT k = defenders_[party];
+      stay = guards_.count(party) && p.x == k.x && p.y == k.y;  // the guard holds the site
+      return k;
+    }
     if (Captures(w) && w.domain == DOMAIN_GROUND) {
       int best = 1000;
       u16 pick = NO_INDEX;
       for (u16 s : SitesToTake()) {
         if (claimed_.count(s)) continue;
         const SiteRecord& r = GetSiteTable()[s];
-        const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL ? 4 : 0);
+        const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL || r.victoryMark ? 4 : 0);
         if (d < best) {
           best = d;
           pick = s;
@@ -281,7 +294,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s : SitesToTake()) {
       const SiteRecord& r = GetSiteTable()[s];
       if (r.owner < 1 || r.owner > NATION_COUNT) continue;
-      const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL ? 6 : 0);
+      const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL || r.victoryMark ? 6 : 0);
       if (d < best) {
         best = d;
         at = POINT{r.x, r.y};
@@ -465,13 +478,35 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // ---- The game ----
 
+  // A line a turn of the person: its sites and parties against the enemies'.
+  void Progress() const {
+    int sites[NATION_COUNT + 1] = {}, parties[NATION_COUNT + 1] = {};
+    for (int s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (LiveSite(r) && r.owner >= 1 && r.owner <= NATION_COUNT) ++sites[r.owner];
+    }
+    for (u16 p = 0; p < PARTY_COUNT; ++p) {
+      if (IsLive(p) && GetPartyNation(p) <= NATION_COUNT) ++parties[GetPartyNation(p)];
+    }
+    std::printf("turn %d:", GetGameState()->turn);
+    for (u16 n = 1; n < NATION_COUNT; ++n) {
+      if (IsNationInPlay(n)) std::printf(" %d:%d/%d", n, sites[n], parties[n]);
+    }
+    std::printf("  (nation: sites/parties)\n");
+    std::fflush(stdout);
+  }
+
   void Report(const std::string& id, const std::string& end) {
+    Survey();
     const NationRecord& me = *GetNationRecord(person_);
     std::printf("%s as %s (nation %d): %s after %d turns of the person; bought %d, attacked %d (declined %d), "
                 "captures %d, refills %d; sites taken %d, lost %d\n",
                 id.c_str(), me.name, person_, end.c_str(), ledger_.turns, ledger_.bought, ledger_.attacks,
                 ledger_.declined, ledger_.captures, ledger_.refills, ledger_.taken, ledger_.lost);
     for (const std::string& e : ledger_.events) std::printf("  %s\n", e.c_str());
+    bool headquarters = false;
+    for (u16 p = First(); p < Last(); ++p) headquarters |= IsLive(p) && GetPartyTable()[p].protectMark;
+    std::printf("  in turn %d; the headquarters %s\n", GetGameState()->turn, headquarters ? "stands" : "is lost");
     for (u16 n = 1; n < NATION_COUNT; ++n) {
       if (!IsNationInPlay(n)) continue;
       int sites = 0, parties = 0;
@@ -487,7 +522,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   Ledger ledger_;
   std::map<int, u16> owners_;
   std::vector<u16> enemies_;
-  std::set<u16> claimed_, defenders_;
+  std::set<u16> claimed_, guards_;
+  std::map<u16, POINT> defenders_;  // the site each defender goes to
   u32 phaseFunds_ = 0;
   u16 producing_ = NO_INDEX;
   int orderedCapturers_ = 0;
