@@ -4,7 +4,8 @@
 // the action phase it attacks what it reaches when the forecast favours it, sends its capturing
 // parties to the nearest site it does not hold and captures, brings parties short of fuel or
 // strength back to its own sites to refill, calls its nearest forces home when the enemy comes
-// near its capital, and sends the rest toward the enemy's capital. Each game is seeded and plays
+// near its capital, walks the parties it must carry to their goal, and sends the rest toward the
+// enemy's capital. Each game is seeded and plays
 // the same every time; it prints what happened, turn by turn of the person and at the end.
 //
 // The suite plays the first turns of QTV2002_1-1; the whole games of the nine series are disabled
@@ -251,6 +252,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;  // refilling where it is
       return at;
     }
+    // A party to be carried to its goal walks there where it can, and never at the enemy.
+    if (p.transportMark && !(p.flags & PARTYFL_AUTO)) return POINT{p.targetX, p.targetY};
     if (NeedsRefill(party) && HomeOf(party, at)) {
       home = true;
       return at;
@@ -263,10 +266,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (Captures(w) && w.domain == DOMAIN_GROUND) {
       int best = 1000;
       u16 pick = NO_INDEX;
+      // Any number go for the enemy's capital and marked sites, one for each other site.
       for (u16 s : SitesToTake()) {
-        if (claimed_.count(s)) continue;
         const SiteRecord& r = GetSiteTable()[s];
-        const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL || r.victoryMark ? 4 : 0);
+        const bool goal = r.type == SITETYPE_CAPITAL || r.victoryMark;
+        if (claimed_.count(s) && !goal) continue;
+        const int d = Dist(p.x, p.y, r.x, r.y) - (goal ? 8 : 0);
         if (d < best) {
           best = d;
           pick = s;
@@ -277,8 +282,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         return POINT{GetSiteTable()[pick].x, GetSiteTable()[pick].y};
       }
     }
-    // The nearest enemy seen within reach of a few turns, else the nearest site to take.
-    int best = IsAir(w) ? 10 : 8;
+    // The nearest enemy seen close by, else the enemy's capital and marked sites, where the
+    // capturing parties go.
+    int best = IsAir(w) ? 8 : 5;
     bool found = false;
     for (u16 e : enemies_) {
       const PartyRecord& r = GetPartyTable()[e];
@@ -294,7 +300,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s : SitesToTake()) {
       const SiteRecord& r = GetSiteTable()[s];
       if (r.owner < 1 || r.owner > NATION_COUNT) continue;
-      const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL || r.victoryMark ? 6 : 0);
+      const int d = Dist(p.x, p.y, r.x, r.y) - (r.type == SITETYPE_CAPITAL || r.victoryMark ? 12 : 0);
       if (d < best) {
         best = d;
         at = POINT{r.x, r.y};
@@ -321,14 +327,20 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return false;
   }
 
-  // The forecast favours the attack: it takes more than it loses and is not ruinous.
+  // The forecast favours the attack: it takes more than it loses and is not ruinous; an enemy on
+  // the person's site or at its capital is fought whenever it can be hurt.
   bool Favourable(const BattleForecastRecord& f) const {
     const int dealt = f.attackerResult.forecastLosses, taken = f.defenderResult.forecastLosses;
     const int strength = f.attacker < PARTY_COUNT ? GetPartyTable()[f.attacker].strength : 0;
+    const int x = f.defenderResult.x, y = f.defenderResult.y;
+    const NationRecord& me = *GetNationRecord(person_);
+    const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
+    const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
+    if (intruder) return dealt > 0;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
-  void WalkTo(u16 party, POINT goal, bool home) {
+  void WalkTo(u16 party, POINT goal, bool home, bool fights) {
     int bestX = A().startX, bestY = A().startY, best = Dist(bestX, bestY, goal.x, goal.y);
     for (int i = 0; i < MAP_CELLS; ++i) {
       const int x = i % MAP_SIZE, y = i / MAP_SIZE;
@@ -354,7 +366,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ++ledger_.refills;
       return;
     }
-    if (Attack("attacking after the walk")) return;
+    if (fights && Attack("attacking after the walk")) return;
     if (A().moveState == MOVE_STATE_WALKED) ClickMap(A().destX, A().destY, "confirming");
   }
 
@@ -362,7 +374,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     bool stay = false, home = false;
     const POINT goal = GoalOf(party, stay, home);
     if (!Select(party)) return;
-    if (!Attack("attacking") && !stay) WalkTo(party, goal, home);
+    const bool carried = GetPartyTable()[party].transportMark != 0;
+    if ((carried || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
     for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) {
       Press(CMDBTN_CANCEL, "cancelling");
     }
@@ -436,7 +449,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void Produce(HWND dialog) {
     orderedCapturers_ = 0;
-    const long reserve = static_cast<long>(phaseFunds_) / 5;
+    const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
                         FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2;
