@@ -341,22 +341,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   void WalkTo(u16 party, POINT goal, bool home, bool fights) {
-    int bestX = A().startX, bestY = A().startY, best = Dist(bestX, bestY, goal.x, goal.y);
-    for (int i = 0; i < MAP_CELLS; ++i) {
-      const int x = i % MAP_SIZE, y = i / MAP_SIZE;
-      if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_REACHABLE)) continue;
-      const bool free = GetMapCell(x, y)->party == NO_INDEX;
-      // Its own site takes it in beside others.
-      const bool intoSite = home && x == goal.x && y == goal.y;
-      if (!free && !intoSite) continue;
-      const int d = Dist(x, y, goal.x, goal.y);
-      if (d < best) {
-        best = d;
-        bestX = x;
-        bestY = y;
-      }
-    }
-    if (!ClickMap(bestX, bestY, "walking")) return;
+    // Its own site takes it in beside others.
+    const POINT to = BestReachableCell([&](int x, int y) { return Dist(x, y, goal.x, goal.y); },
+                                       [&](int x, int y) {
+                                         return GetMapCell(x, y)->party == NO_INDEX || (home && x == goal.x && y == goal.y);
+                                       });
+    if (!ClickMap(to.x, to.y, "walking")) return;
     if (A().moveState != MOVE_STATE_WALKED || A().selectedParty != party) return;  // met an enemy on the way
     if (Button(CMDBTN_CAPTURE) && Press(CMDBTN_CAPTURE, "capturing")) {
       ++ledger_.captures;

@@ -132,6 +132,22 @@ void PersonTest::EndPhase() {
   Check("ending the phase");
 }
 
+POINT PersonTest::BestReachableCell(const std::function<int(int, int)>& score,
+                                    const std::function<bool(int, int)>& takes) {
+  POINT best{A().startX, A().startY};
+  int least = score(best.x, best.y);
+  for (int i = 0; i < MAP_CELLS; ++i) {
+    const int x = i % MAP_SIZE, y = i / MAP_SIZE;
+    if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_REACHABLE) || !takes(x, y)) continue;
+    const int d = score(x, y);
+    if (d < least) {
+      least = d;
+      best = POINT{x, y};
+    }
+  }
+  return best;
+}
+
 void PersonTest::PressButton(HWND button) {
   RECT r;
   GetClientRect(button, &r);

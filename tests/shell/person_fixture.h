@@ -32,6 +32,9 @@ class PersonTest : public MapWindowsTest {
   // Clicks the party's cell (through the pick menu when it shares it); true when it is selected.
   bool Select(u16 party);
   void EndPhase();
+  // The cell marked reachable, among those takes(x, y) allows, with the least score; the start
+  // cell when none scores less than it.
+  static POINT BestReachableCell(const std::function<int(int, int)>& score, const std::function<bool(int, int)>& takes);
 
   static const ActionState& A();
   static u16 Button(u16 id);

@@ -74,18 +74,9 @@ class Play : public PersonTest {
   // The walk toward the objectives: the reachable free cell nearest to them.
   void Walk(u16 party) {
     const std::vector<POINT> goals = Objectives();
-    int bestX = A().startX, bestY = A().startY, best = Distance(bestX, bestY, goals);
-    for (int i = 0; i < MAP_CELLS; ++i) {
-      const int x = i % MAP_SIZE, y = i / MAP_SIZE;
-      if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_REACHABLE) || GetMapCell(x, y)->party != NO_INDEX) continue;
-      const int d = Distance(x, y, goals);
-      if (d < best) {
-        best = d;
-        bestX = x;
-        bestY = y;
-      }
-    }
-    if (!ClickMap(bestX, bestY, "walking")) return;
+    const POINT to = BestReachableCell([&](int x, int y) { return Distance(x, y, goals); },
+                                       [](int x, int y) { return GetMapCell(x, y)->party == NO_INDEX; });
+    if (!ClickMap(to.x, to.y, "walking")) return;
     if (A().moveState != MOVE_STATE_WALKED || A().selectedParty != party) return;  // met an enemy on the way
     ++moves_;
     if (Button(CMDBTN_CAPTURE) && Press(CMDBTN_CAPTURE, "capturing")) {
