@@ -548,12 +548,14 @@ TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   PlayGame(game.turns);
   ASSERT_FALSE(HasFailure());
   Report(id, EndText());
-  // The person reached the shop, the enemy and a site through the windows.
+  // The person reached the shop and the enemy through the windows, and in the first turns of the
+  // first series a site; a whole game is decided and closed.
   EXPECT_GT(ledger_.bought, 0);
   EXPECT_GT(ledger_.attacks, 0);
-  EXPECT_GT(ledger_.taken, 0);
   if (game.turns == 0) {
     EXPECT_EQ(GetToolWindow(WIN_VIEW), nullptr) << "the decided game is closed";
+  } else {
+    EXPECT_GT(ledger_.taken, 0);
   }
 }
 
