@@ -4,7 +4,7 @@
 // the action phase it attacks what it reaches when the forecast favours it, sends its capturing
 // parties to the nearest site it does not hold and captures, brings parties short of fuel or
 // strength back to its own sites to refill, calls its nearest forces home when the enemy comes
-// near its capital, walks the parties it must carry to their goal, and sends the rest toward the
+// near its capital or its marked sites, sends help to an ally's capital in danger, walks the parties it must carry to their goal, and sends the rest toward the
 // enemy's capital. Each game is seeded and plays
 // the same every time; it prints what happened, turn by turn of the person and at the end.
 //
@@ -168,14 +168,20 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // party on it, and the enemy near one calls as many more home.
     defenders_.clear();
     guards_.clear();
-    std::vector<POINT> keep{POINT{me.capitalX, me.capitalY}};
+    // An ally's capital, whose fall loses the game too, is helped when the enemy is seen near it.
+    std::vector<std::pair<POINT, bool>> keep{{POINT{me.capitalX, me.capitalY}, true}};
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       const SiteRecord& r = GetSiteTable()[s];
-      if (LiveSite(r) && Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back(POINT{r.x, r.y});
+      if (!LiveSite(r)) continue;
+      if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
+      if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
+        keep.push_back({POINT{r.x, r.y}, false});
+      }
     }
-    for (const POINT& k : keep) {
+    for (const auto& [k, own] : keep) {
       int threat = 0;
       for (u16 e : enemies_) threat += Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, k.x, k.y) <= 7;
+      if (!own && threat == 0) continue;
       std::vector<std::pair<int, u16>> near;
       for (u16 p = First(); p < Last(); ++p) {
         if (!IsLive(p) || TypeOf(p).domain != DOMAIN_GROUND || GetPartyTable()[p].protectMark) continue;
@@ -185,7 +191,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       std::sort(near.begin(), near.end());
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < threat + 1; ++i) {
         defenders_[near[i].second] = k;
-        if (i == 0) guards_.insert(near[i].second);
+        if (i == 0 && own) guards_.insert(near[i].second);
       }
     }
     for (u16 party = First(); party < Last(); ++party) {
