@@ -4,9 +4,10 @@
 // the action phase it attacks what it reaches when the forecast favours it, sends its capturing
 // parties to the nearest site it does not hold and captures, brings parties short of fuel or
 // strength back to its own sites to refill, calls its nearest forces home when the enemy comes
-// near its capital or its marked sites, sends help to an ally's capital in danger, walks the parties it must carry to their goal, and sends the rest toward the
-// enemy's capital. Each game is seeded and plays
-// the same every time; it prints what happened, turn by turn of the person and at the end.
+// near its capital or its marked sites, sends help to an ally's capital in danger, walks the
+// parties it must carry to their goal, and sends the rest toward the enemy's capital. Each game
+// is seeded and plays the same every time; it prints what happened, a line a turn of the person
+// and at the end.
 //
 // The suite plays the first turns of QTV2002_1-1; the whole games of the nine series are disabled
 // and play with (a filter such as --gtest_filter='*QTV2002_4_1' picks one)
