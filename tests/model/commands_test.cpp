@@ -319,6 +319,28 @@ TEST_F(Commands, RearmingInACityEndsTheAct) {
   EXPECT_EQ(CheckPartyPlaces(), "");
 }
 
+TEST_F(Commands, APartyTakenOutOfACityAndWalkedBackToItLeavesTheOneStandingThereInPlace) {
+  PlaceSite(0, SITETYPE_SMALL_CITY, 1, 10, 10);
+  Unit(1, T_TANK, 10, 10);  // stands on the city
+  PartyRecord& stowed = Unit(0, T_TANK, 10, 10);
+  GetMapCell(10, 10)->party = 1;
+  stowed.status = PARTYST_STOWED;
+  GetSiteTable()[0].stock[0] = 0;
+  person.Click(10, 10, 0);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+  person.Click(10, 10);  // the walk back to where it was taken out
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_WALKED);
+  EXPECT_EQ(CheckPartyPlaces(), "");
+  // The cell is held by another: the walk back is not confirmed there but called off.
+  for (int i = 0; i < 2 && GetActionState()->moveState != MOVE_STATE_IDLE; ++i) {
+    person.Press(CMDBTN_CANCEL);
+    EXPECT_EQ(CheckPartyPlaces(), "");
+  }
+  EXPECT_EQ(GetActionState()->moveState, MOVE_STATE_IDLE);
+  EXPECT_EQ(GetMapCell(10, 10)->party, 1);
+  EXPECT_EQ(+GetSiteTable()[0].stock[0], 0);
+}
+
 }  // namespace
 
 namespace {
