@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "net/net_session_manager.h"
-#include "net/net_standins.h"
 
 namespace {
 
@@ -131,9 +130,13 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       NotifyMainWindow(static_cast<u16>(id), 0, lp);
       break;
     case TVCMSG_FILETRANSFER_HEADER:
+      OnFileHeader(from, data, size);
+      break;
     case TVCMSG_FILETRANSFER_DATA:
+      OnFileData(from, data, size);
+      break;
     case TVCMSG_RECEIVE_OK:
-      OnFileTransferMessage(*this, data, size);
+      OnReceiveOk(data, size);
       break;
     case TVCMSG_DISCCONECT:
       OnDisconnectMessage(ReadWire<TvcSlotMessage>(data).slot);

@@ -88,9 +88,14 @@ int NetSessionManager::ResetSessionManager() {
     std::memset(votes_, 0, sizeof votes_);
     gameSetting_ = NetGameSetting{};
     slotDataCopy_ = TvcSlotDataMessage{};
+    receive_.reset();
+    std::memset(receiveOrder_, 0, sizeof receiveOrder_);
+    std::memset(receiveProgress_, 0, sizeof receiveProgress_);
+    countedKind_ = 0;
     maxPlayers_ = 0;
     ownSlot_ = NET_NO_SLOT;
   }
+  sending_ = 0;
   stopRequested_ = false;
   deferredClose_ = false;
   threadNotifying_ = false;

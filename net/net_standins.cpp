@@ -6,11 +6,6 @@
 #include "net/net_session_manager.h"
 #include "net/peer_busy.h"
 
-void OnFileTransferMessage(NetSessionManager&, const BYTE*, DWORD) {}
-void OnWelcome() {}
-void ShowSetupPlayerRows(const TvcSlotDataMessage&) {}
-void CancelNetSetup() {}
-void StopNetWait() {}
 void DispatchOtherNetNotify(u16, u16, LPARAM) {}
 int AfterNetworkEvent() { return 0; }
 void NetSessionManager::CollectThinkEnd(u16) {}

@@ -8,13 +8,7 @@
 
 class NetSessionManager;
 
-// Receive thread: a file-transfer header or block, or a guest's receipt (13, 14, 16).
-void OnFileTransferMessage(NetSessionManager& manager, const BYTE* data, DWORD size);
 // User-interface thread.
-void OnWelcome();                                            // code 1: the set-up dialog's greeting
-void ShowSetupPlayerRows(const TvcSlotDataMessage& table);  // code 2: the set-up dialog's rows
-void CancelNetSetup();                                       // a departure before the game is set up
-void StopNetWait();                                          // the set-up protocol's poll
 void DispatchOtherNetNotify(u16 code, u16 extra, LPARAM lParam);  // the codes of the other work
 // The network game's idle step, run by the main loop on every idle pass while not off-line.
 int AfterNetworkEvent();
