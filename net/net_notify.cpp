@@ -64,6 +64,9 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
     }
     case TVCMSG_SESSION_LOST:  // the loss of the host comes as a departure
       break;
+    case TVCMSG_CHATDATA:
+      GetNetUi().AddChatLine(ReadWire<TvcChatMessage>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
     case TVCMSG_APP_FILETRANSFER:
       OnNetDataNotify(extra, lParam);
       break;

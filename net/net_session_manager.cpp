@@ -70,6 +70,12 @@ NetSessionManager* GetSession() { return g_manager; }
 
 int IsSessionStarted() { return g_manager ? g_manager->IsLobbyLaunched() : 0; }
 
+u16 GetNetPlayerNation(u32 slot) {
+  if (IsOfflineGame() || !g_manager || slot >= NET_SLOT_COUNT) return 255;
+  const u32 nation = g_manager->GetGameSettingBlock()->player[slot].nation;
+  return nation >= 1 && nation <= NATION_COUNT ? static_cast<u16>(nation - 1) : 255;
+}
+
 int NetSessionManager::ResetSessionManager() {
   {
     std::lock_guard lock(mutex_);

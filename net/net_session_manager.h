@@ -314,3 +314,6 @@ NetSessionManager* NewNetSessionManager();
 NetSessionManager* GetSession();
 // 1 once a lobby session was opened (0 before the manager exists).
 int IsSessionStarted();
+// The 0-based nation of a slot's player in the game setting; 255 off-line, for a slot out of range
+// or a player without a nation.
+u16 GetNetPlayerNation(u32 slot);

@@ -11,6 +11,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/arms_dialogs.h"
 #include "dialogs/battle_dialogs.h"
+#include "dialogs/chat_window.h"
 #include "dialogs/notices.h"
 #include "dialogs/opening.h"
 #include "dialogs/party_dialogs.h"
@@ -34,7 +35,7 @@
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
     kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
     kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs,
-    kRealFightDialogs);
+    kRealFightDialogs, kChatWindowDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =

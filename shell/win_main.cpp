@@ -11,6 +11,7 @@
 #include "net/net_session_manager.h"
 #include "shell/child_classes.h"
 #include "shell/main_frame.h"
+#include "shell/net_ui.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
 #include "shell/settings.h"
@@ -65,6 +66,7 @@ void Release(Made& made) {
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   SetGameHost(nullptr);
+  RemoveNetUi();
   if (made.mutex) CloseHandle(made.mutex);
 }
 
@@ -135,6 +137,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   made.objects = true;
   SetNetNoticeTitle(GetTitleString());
   made.session->SetSessionNotify(frame, UM_NET_NOTIFY);
+  InstallNetUi();
   if (!made.session->StartFromLobby()) {
     MessageBox(nullptr, kNoSession, GetTitleString(), MB_OK | MB_SYSTEMMODAL);
     return GiveUp(made);
