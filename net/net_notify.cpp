@@ -12,6 +12,7 @@
 #include "model/net_mode.h"
 #include "net/net_images.h"
 #include "net/net_session_manager.h"
+#include "net/net_sync.h"
 #include "net/net_ui_link.h"
 #include "net/net_standins.h"
 #include "net/peer_busy.h"
@@ -64,6 +65,43 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
     }
     case TVCMSG_SESSION_LOST:  // the loss of the host comes as a departure
       break;
+    case TVCMSG_MAP_REDRAW:
+      GetNetUi().MarkGameOver();
+      break;
+    case TVCMSG_TURN_NOTICE:
+      OnPhaseChange(static_cast<u32>(lParam), extra);
+      break;
+    case TVCMSG_TURN_REQUEST:
+      OnTurnMessage(static_cast<u32>(lParam), extra);
+      break;
+    case TVCMSG_ACTION_SYNC:
+      OnActionRecord(ReadWire<NetActionRecord>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
+    case TVCMSG_ACTION_SYNC_REQUEST:
+      OnActionRecord2(ReadWire<NetActionRecord>(reinterpret_cast<const BYTE*>(lParam)), extra);
+      break;
+    case TVCMSG_PRODUCTION:
+    case TVCMSG_PRODUCTION_REQUEST: {
+      const auto m = ReadWire<TvcProductionMessage>(reinterpret_cast<const BYTE*>(lParam));
+      const u16 nation = m.nation & 0xFFFF, site = m.site & 0xFFFF, weapon = m.weapon & 0xFFFF;
+      if (code == TVCMSG_PRODUCTION)
+        OnProduction(nation, site, weapon);
+      else
+        OnProduction2(nation, site, weapon, extra);
+      break;
+    }
+    case TVCMSG_UNIT_ACTION:
+      OnUnitAction(ReadWire<OrderRecord>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
+    case TVCMSG_LABEL:
+    case TVCMSG_LABEL_REQUEST: {
+      const auto record = ReadWire<NetLabelRecord>(reinterpret_cast<const BYTE*>(lParam));
+      if (code == TVCMSG_LABEL)
+        OnLabel(record);
+      else
+        OnLabel2(record);
+      break;
+    }
     case TVCMSG_CHATDATA:
       GetNetUi().AddChatLine(ReadWire<TvcChatMessage>(reinterpret_cast<const BYTE*>(lParam)));
       break;

@@ -4,9 +4,9 @@
 #include "model/driver_flags.h"
 #include "model/net_mode.h"
 #include "net/net_session_manager.h"
+#include "net/net_sync.h"
 #include "net/peer_busy.h"
 
 void DispatchOtherNetNotify(u16, u16, LPARAM) {}
-int AfterNetworkEvent() { return 0; }
 void NetSessionManager::CollectThinkEnd(u16) {}
-void StartOfflineGame() { SetOfflineGame(1); ClearAutoPlay(); ClearAdvanceRequest(); ResetPeerBusy(); }
+void StartOfflineGame() { SetOfflineGame(1); ClearAutoPlay(); ClearAdvanceRequest(); ResetPeerBusy(); ResetNetSyncState(); }

@@ -12,6 +12,7 @@
 #include "shell/child_classes.h"
 #include "shell/main_frame.h"
 #include "shell/net_ui.h"
+#include "net/net_sync.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
 #include "shell/settings.h"
@@ -138,6 +139,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetNetNoticeTitle(GetTitleString());
   made.session->SetSessionNotify(frame, UM_NET_NOTIFY);
   InstallNetUi();
+  InstallNetSync();
   if (!made.session->StartFromLobby()) {
     MessageBox(nullptr, kNoSession, GetTitleString(), MB_OK | MB_SYSTEMMODAL);
     return GiveUp(made);
