@@ -28,6 +28,7 @@
 
 // String tables.
 #include "settings_strings.h"
+#include "map_window_strings.h"
 #include "shell_strings.h"
 #include "game_dialog_strings.h"
 #include "window_strings.h"
@@ -39,4 +40,5 @@ inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =
-    JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kWindowStrings);
+    JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kWindowStrings,
+                                         kMapWindowStrings);

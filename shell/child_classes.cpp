@@ -1,8 +1,12 @@
 #include "shell/child_classes.h"
 
 #include "model/settings_record.h"
+#include "shell/command_window.h"
+#include "shell/hq_window.h"
+#include "shell/map_view.h"
 #include "shell/pending/info_windows.h"
-#include "shell/pending/map_windows.h"
+#include "shell/status_bar.h"
+#include "shell/tool_window.h"
 #include "shell/window_table.h"
 #include "win/gdi.h"
 #include "win/resource.h"

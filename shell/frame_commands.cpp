@@ -12,6 +12,7 @@
 #include "shell/about_box.h"
 #include "shell/game_start.h"
 #include "shell/main_frame.h"
+#include "shell/map_view.h"
 #include "shell/pending/info_windows.h"
 #include "shell/pending/map_windows.h"
 #include "realfight/fight_test_dialog.h"

@@ -18,6 +18,7 @@
 #include "net/net_standins.h"
 #include "realfight/realfight.h"
 #include "shell/game_start.h"
+#include "shell/map_view.h"
 #include "shell/menu_state.h"
 #include "shell/music.h"
 #include "shell/opening.h"
@@ -97,6 +98,7 @@ void TearDownFrame(bool save) {
   if (NetSessionManager* session = GetSession()) session->CloseNetworkSession();
   CloseGame();
   FreeCategoryIcons();
+  FreeCategoryIcons2();
   DeleteGamePalette();
   DeleteTempMapFile();
   DeleteTempMapImages();
@@ -125,6 +127,7 @@ LRESULT OnCreate(HWND frame, const CREATESTRUCT* create) {
   RunOpening(frame);
   CheckHexFrameMenu(frame);
   LoadCategoryIcons();
+  LoadCategoryIcons2();
   StartOfflineGame();
   InitRealFight(create ? create->hInstance : GetInstance(), frame);
   f.realFight = true;

@@ -6,7 +6,7 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "shell/main_frame.h"
-#include "shell/pending/map_windows.h"
+#include "shell/map_view.h"
 #include "shell/window_table.h"
 
 namespace {

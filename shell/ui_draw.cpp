@@ -154,20 +154,53 @@ void FillRectOnImage(HWND window, DibImage* image, int left, int top, int right,
   OnImage(window, image, [&](HDC dc) { FillRectSolid(dc, left, top, right, bottom, colour); });
 }
 
+void BlitBitmapPart(HDC dc, int x, int y, int w, int h, HBITMAP bitmap, int sx, int sy) {
+  if (!dc || !bitmap) return;
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return;
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(dc, x, y, w, h, memory, sx, sy, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+void DrawPictureButton(const DRAWITEMSTRUCT* draw, HBITMAP picture, int rowHeight, const char* label, HFONT font,
+                       bool pressed, bool disabled) {
+  HDC dc = draw->hDC;
+  SelectGamePalette(dc);
+  RealizeGamePalette(dc);
+  const RECT& r = draw->rcItem;
+  BlitBitmapPart(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, picture, 0,
+                 (pressed ? 1 : disabled ? 2 : 0) * rowHeight);
+  RECT text = r;
+  if (pressed) OffsetRect(&text, 1, 1);
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, disabled ? RGB(128, 128, 128) : RGB(0, 0, 0));
+  DrawText(dc, label, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, old);
+}
+
+LRESULT RealizeGamePaletteFor(HWND window, UINT message, WPARAM wParam) {
+  if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == window) return 0;
+  if (HDC dc = GetDC(window)) {
+    SelectGamePalette(dc);
+    RealizeGamePalette(dc);
+    ReleaseDC(window, dc);
+  }
+  return 1;
+}
+
 void PaintBitmapWindow(HWND window, HBITMAP bitmap, const RECT* cellRect) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (dc && bitmap) {
-    HDC memory = CreateCompatibleDC(dc);
-    if (memory) {
-      SelectGamePalette(dc);
-      RealizeGamePalette(dc);
-      HGDIOBJ old = SelectObject(memory, bitmap);
-      const RECT& r = paint.rcPaint;
-      BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteDC(memory);
-    }
+    SelectGamePalette(dc);
+    RealizeGamePalette(dc);
+    const RECT& r = paint.rcPaint;
+    BlitBitmapPart(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap, r.left, r.top);
     if (cellRect) {
       FrameOnce(dc, cellRect->left * 3, cellRect->top * 3, cellRect->right * 3, cellRect->bottom * 3,
                 RGB(255, 255, 255));

@@ -2,6 +2,7 @@
 // own pen, brush or font for the call. Rectangles of the helpers are inclusive.
 #pragma once
 
+#include "win/controls.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -51,5 +52,15 @@ void FillRectOnImage(HWND window, DibImage* image, int left, int top, int right,
 // WM_PAINT of a window that shows a bitmap: copies the update rectangle from it; with a cell
 // rectangle (in cells of 3 pixels) a white frame is drawn around those cells.
 void PaintBitmapWindow(HWND window, HBITMAP bitmap, const RECT* cellRect);
+// A w x h part of a bitmap at (sx, sy) copied to dc at (x, y); nothing without a bitmap.
+void BlitBitmapPart(HDC dc, int x, int y, int w, int h, HBITMAP bitmap, int sx, int sy);
+// An owner-drawn picture button of the palettes, after realising the game palette: the row of its
+// picture (rows of rowHeight: normal, pressed, disabled) and its label centred in font, grey when
+// disabled and one pixel down and right when pressed.
+void DrawPictureButton(const DRAWITEMSTRUCT* draw, HBITMAP picture, int rowHeight, const char* label, HFONT font,
+                       bool pressed, bool disabled);
+// WM_QUERYNEWPALETTE and WM_PALETTECHANGED of a window that paints: the game palette realised into
+// it, unless the change came from the window itself; the answer 1.
+LRESULT RealizeGamePaletteFor(HWND window, UINT message, WPARAM wParam);
 // The 32 x 32 hexagon highlight (bitmap 155) at x, y, black transparent.
 void DrawHexHighlight(HDC dc, int x, int y);

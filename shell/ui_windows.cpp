@@ -3,7 +3,7 @@
 #include "graphics/view_geometry.h"
 #include "model/settings_record.h"
 #include "shell/main_frame.h"
-#include "shell/pending/map_windows.h"
+#include "shell/map_view.h"
 #include "shell/win_main.h"
 #include "win/comctl.h"
 #include "win/resource.h"

@@ -1,9 +1,10 @@
 #include "shell/win_main.h"
 
+#include "graphics/draw_host.h"
 #include "graphics/sheets.h"
+#include "model/computer_player.h"
 #include "model/host.h"
 #include "model/message_pump.h"
-#include "model/computer_player.h"
 #include "model/messages.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
@@ -15,8 +16,11 @@
 #include "net/net_sync.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
+#include "shell/map_host.h"
+
 #include "shell/settings.h"
 #include "shell/shell_host.h"
+#include "shell/status_bar.h"
 #include "shell/ui_messages.h"
 #include "support/app_module.h"
 #include "support/program_folder.h"
@@ -68,6 +72,7 @@ void Release(Made& made) {
   }
   SetGameHost(nullptr);
   RemoveNetUi();
+  SetDrawHost(nullptr);
   if (made.mutex) CloseHandle(made.mutex);
 }
 
@@ -114,6 +119,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   made.mutex = CheckSingleInstance();
   if (!made.mutex) return 0;
   SetGameHost(&GetShellHost());
+  SetDrawHost(&GetShellDrawHost());
   if (!RegisterMainClass(instance) || !CheckDisplaySize()) return GiveUp(made);
   InitProgramFolder(instance);
 

@@ -13,6 +13,13 @@ int RegisterProgressWindowClass() { return 1; }
 int RegisterNationWindowClass() { return 1; }
 int RegisterTerrainWindowClass() { return 1; }
 int RegisterWeaponInfoClass() { return 1; }
+HWND CreatePartyWindow(HWND) { return nullptr; }
+HWND CreateProgressWindow(HWND) { return nullptr; }
+HWND CreatePartyInfoWindow(HWND) { return nullptr; }
+HWND CreateTerrainInfoWindow(HWND) { return nullptr; }
+HWND CreateNationWindow(HWND) { return nullptr; }
+HWND CreateWeaponInfoWindow(HWND) { return nullptr; }
+HWND CreateTerrainWindow(HWND) { return nullptr; }
 LRESULT PartyInfoWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 LRESULT TerrainInfoWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 

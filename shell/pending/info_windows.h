@@ -21,5 +21,13 @@ int RegisterProgressWindowClass();
 int RegisterNationWindowClass();
 int RegisterTerrainWindowClass();
 int RegisterWeaponInfoClass();
+// The information windows by window index, entered into the window table; null until built.
+HWND CreatePartyWindow(HWND mdiClient);
+HWND CreateProgressWindow(HWND mdiClient);
+HWND CreatePartyInfoWindow(HWND frame);
+HWND CreateTerrainInfoWindow(HWND frame);
+HWND CreateNationWindow(HWND mdiClient);
+HWND CreateWeaponInfoWindow(HWND mdiClient);
+HWND CreateTerrainWindow(HWND mdiClient);
 LRESULT PartyInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TerrainInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,6 @@
-// What the frame asks of the map view's drawing: the map image built again from the cells. Its body
-// in map_drawing.cpp stands in until the drawing is built (the category icons are graphics/icons.h).
+// What the frame asks of the map view's drawing, now built: the category icons (graphics/icons.h)
+// and the map image built again from the cells (RebuildMapImage, shell/map_view.h).
 #pragma once
 
-// Frees the map image and builds it again from the map cells (after the map images were rendered).
-void RebuildMapImage();
+#include "graphics/icons.h"
+#include "shell/map_view.h"

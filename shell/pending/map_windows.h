@@ -1,31 +1,10 @@
-// The tool-window manager and the map windows (map view, command, tool and HQ windows, status
-// pane) as the frame and the host call them. Their bodies in map_windows.cpp stand in until the
-// windows are built.
+// The map windows and the tool-window manager as the frame, the game start and the dialogs name
+// them, now built: the headers of the windows themselves.
 #pragma once
 
-#include "win/user.h"
-
-// Makes the window of an index when it is not open (the tool window also sets its wanted flag,
-// the map view also makes the command window); 1.
-int OpenToolWindow(int index);
-// Destroys the window of an index when it is open and clears its entry; 1.
-int CloseToolWindow(int index);
-// Hides the command window and disables the tool palette before a modal dialog (restore 0), and
-// undoes it after (1).
-void HideToolsForModal(int restore, int x);
-
-// The map view.
-void RedrawMap();
-int GetZoomMode();  // 1 for 32-pixel cells
-void ToggleZoom();
-int IsMapViewMinimised();
-HWND GetMapChild();
-void SetViewTitle(const char* title);
-
-// Window classes of the map windows, registered at start-up; 0 ends the start.
-int RegisterStatusBarClass(HINSTANCE instance);
-int RegisterViewMapClass(HINSTANCE instance);
-LRESULT HQWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT ViewFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#include "shell/command_window.h"
+#include "shell/hq_window.h"
+#include "shell/map_view.h"
+#include "shell/status_bar.h"
+#include "shell/tool_window.h"
+#include "shell/window_table.h"

@@ -12,9 +12,13 @@
 #     texts are checked.
 #   tvwin_test.sh opening <shell_driver> <screenshot_check> <game folder> <output.bmp>: a screenshot
 #     of the opening during its banner's run (kept); the banner's and the caption's texts are checked.
+#   tvwin_test.sh play <shell_driver> <screenshot_check> <game folder> <output.bmp>: a new game of
+#     QTV2002_1-1; xdotool selects a party and moves it by clicks on the map view; a screenshot of
+#     the frame with the map view, the command window, the tool window and the HQ map is kept for a
+#     person to look at, and checked.
 set -euo pipefail
 mode=$1
-if [ "$mode" = exit ]; then
+if [ "$mode" = exit ] || [ "$mode" = play ]; then
   # The window is found and clicked by xdotool, on a screen of its own.
   export TVWIN_BACKEND=sdl
   export SDL_AUDIODRIVER=dummy
@@ -23,7 +27,7 @@ if [ "$mode" = exit ]; then
     for tool in xvfb-run xdotool; do
       command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup installs it)"; exit 1; }
     done
-    INSIDE_XVFB=1 exec timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    INSIDE_XVFB=1 exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
   fi
 else
   source "$(dirname "$0")/in_xvfb.sh"
@@ -103,6 +107,73 @@ if [ "$mode" = opening ]; then
   "$check" "$shot" count 192 184 832 584 ffffff 1500
   "$check" "$shot" count 192 320 832 380 ffffff 800
   echo "screenshot kept at $shot"
+  exit 0
+fi
+
+if [ "$mode" = play ]; then
+  check=$3
+  make_folder "$4"
+  shot=$5
+  rm -f "$shot"
+  coproc DRIVER { "$folder/$(basename "$program")" game "$shot" 2>&1; }
+  pid=$DRIVER_PID
+  # The driver's next line that starts with a word, into $got; the lines on the way go to the log.
+  expect() {
+    local line
+    while IFS= read -r -t 60 line <&"${DRIVER[0]}"; do
+      echo "$line"
+      case $line in "$1"*) got=$line; return 0 ;; esac
+    done
+    echo "the driver said no '$1'"
+    exit 1
+  }
+  ask() { echo "$1" >&"${DRIVER[1]}"; expect "$2"; }
+  click() { xdotool mousemove --sync --window "$window" "$1" "$2" click 1; sleep 1; }
+  expect party
+  read -r _ px py <<<"$got"
+  expect ready
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tvwin$' | head -n 1)
+  [ -n "$window" ] || { echo "no window named tvwin"; exit 1; }
+  click "$px" "$py"
+  ask state state
+  read -r _ state _ sx sy _ <<<"$got"
+  [ "$state" = 1 ] || { echo "the click on the party did not select it (move state $state)"; exit 1; }
+  ask dest dest
+  read -r _ dx dy <<<"$got"
+  [ "$dx" != none ] || { echo "the party can go nowhere"; exit 1; }
+  click "$dx" "$dy"
+  ask state state
+  read -r _ state _ wx wy _ <<<"$got"
+  [ "$state" = 2 ] || { echo "the click on the destination did not walk the party (move state $state)"; exit 1; }
+  [ "$wx $wy" != "$sx $sy" ] || { echo "the party did not leave its cell"; exit 1; }
+  ask shot view
+  read -r _ vl vt vr vb <<<"$got"
+  expect command
+  read -r _ cl ct cr cb <<<"$got"
+  expect tool
+  read -r _ tl tt tr tb <<<"$got"
+  expect hq
+  read -r _ hl ht hr hb <<<"$got"
+  expect saved
+  # The command window, the tool window and the HQ map show their panels; the map shows the units
+  # of the person's blue nation.
+  [ "$cr" -gt "$cl" ] || { echo "the command window is not shown"; exit 1; }
+  "$check" "$shot" count "$cl" "$ct" "$cr" "$cb" 5f5400 2000
+  "$check" "$shot" count "$tl" "$tt" "$tr" "$tb" 685612 2000
+  "$check" "$shot" count "$hl" "$ht" "$hr" "$hb" 5f5400 800
+  "$check" "$shot" count "$vl" "$vt" "$vr" "$vb" 0000ff 300
+  click "$dx" "$dy"
+  ask state state
+  read -r _ state _ fx fy _ acted <<<"$got"
+  [ "$state" = 0 ] && [ "$fx $fy" = "$wx $wy" ] && [ "$acted" = 1 ] ||
+    { echo "the second click did not end the move there (move state $state at $fx $fy)"; exit 1; }
+  echo exit >&"${DRIVER[1]}"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  pid=
+  echo "xdotool selected a party and moved it; screenshot kept at $shot"
   exit 0
 fi
 

@@ -106,6 +106,9 @@ Canvas DrawUnitPicture(int category, int domain);
 // The picture of every unit picture number the catalogue of dataDir uses, and the stand-in
 // "000.bmp", in the unit folder.
 bool AddUnitPictures(const std::string& dataDir, std::vector<Picture>& pictures, std::string& error);
+// The map windows' pictures: the command buttons, the tool window's background, phase icons and
+// buttons, the HQ map's mode buttons.
+void AddWindowPictures(std::vector<Picture>& out);
 // The briefing's newspaper page, 640 x 480.
 Canvas DrawNewsPage();
 

@@ -295,6 +295,7 @@ std::vector<Picture> AllPictures(const std::vector<int>& categoryOfIcon) {
   out.push_back({"HQTERA.BMP", true, DrawHqTiles()});
   out.push_back({"news.bmp", false, DrawNewsPage()});
   for (Picture& p : DialogFightPictures()) out.push_back(std::move(p));
+  AddWindowPictures(out);
   return out;
 }
 
