@@ -26,6 +26,9 @@ class NetSync : public ActionWorldTest {
  protected:
   void SetUp() override {
     ActionWorldTest::SetUp();
+    BuildWorld();
+  }
+  void BuildWorld() {
     // The host (slot 0) plays nation 1; the guest at slot 1 plays nation 2, whose turn it is.
     ResetWorld();
     SetOfflineGame(0);
@@ -108,6 +111,29 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   EXPECT_EQ(GetRefusedRequestCount(), refused + 5);
   EXPECT_TRUE(TablesMatch(before));
   EXPECT_EQ(IsStrictReplay(), 0);
+}
+
+// With fog of war the host sees with its own nation; the guest's attack is judged by what the
+// guest's nation sees, so an enemy it sees next to it is attacked and one it does not see is not.
+TEST_F(NetSync, TheHostJudgesAGuestsAttackByWhatTheGuestsNationSees) {
+  struct Case {
+    u16 seenBy;  // detection bits of the target's cell
+    bool taken;
+  };
+  for (const Case c : {Case{0x2, true}, Case{0x1, false}}) {
+    SCOPED_TRACE(c.seenBy);
+    BuildWorld();
+    FogOn();
+    GetGameState()->viewNation = 1;
+    Unit(2, T_TANK, 21, 10);
+    for (u16& d : GetMapCell(21, 10)->detect) d = c.seenBy;
+    for (u16& d : GetMapCell(20, 10)->detect) d = 0x2;
+    const u32 refused = GetRefusedRequestCount();
+    const u16 strength = GetPartyTable()[2].strength;
+    OnActionRecord2(Attack(200, 2, 20, 10, 21, 10), 1);
+    EXPECT_EQ(GetRefusedRequestCount(), refused + (c.taken ? 0 : 1));
+    EXPECT_EQ(GetPartyTable()[2].strength < strength, c.taken);
+  }
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
