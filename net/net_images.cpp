@@ -1,5 +1,6 @@
 #include "net/net_images.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -37,6 +38,15 @@ int RefuseImage() {
   return 0;
 }
 
+// The image's FNV-1a hash, written to the log so that a transfer can be compared end to end.
+void LogImage(const char* what, const std::vector<u8>& image) {
+  u32 hash = 2166136261u;
+  for (u8 b : image) hash = (hash ^ b) * 16777619u;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %zu bytes %08x", what, image.size(), hash);
+  LogNetEvent(text);
+}
+
 }  // namespace
 
 NetUiLink& GetNetUi() { return *g_ui; }
@@ -54,6 +64,7 @@ std::vector<u8> PackImageFile(u16 kind, const char* path) {
   const int loaded = kind == NETDATA_GAME ? LoadGameFile(path, image.data()) : LoadMapFile(path, image.data());
   if (!loaded) return {};
   SetupNewGame();
+  LogImage("image sent", image);
   const u32 n = PackRunLengthAlways(packed.data(), static_cast<u32>(packed.size()), image.data(), static_cast<u32>(size));
   packed.resize(n);
   return packed;
@@ -80,6 +91,7 @@ int ReceiveImage(u16 kind, const u8* packed, u32 packedSize) {
   }
   const u32 unpacked = UnpackRunLength(image.data(), packed, RLE_BYTES, packedSize, static_cast<u32>(size));
   int applied = 0;
+  if (unpacked == size) LogImage("image received", image);
   if (unpacked == size) applied = kind == NETDATA_GAME ? ApplyGameImage(image.data()) : ApplyMapImage(image.data());
   if (applied) applied = GetNetUi().LoadReceivedImage(kind);
   SetTransferMark(kind);

@@ -12,6 +12,7 @@
 #include "model/net_mode.h"
 #include "net/net_images.h"
 #include "net/net_session_manager.h"
+#include "net/net_setup.h"
 #include "net/net_sync.h"
 #include "net/net_ui_link.h"
 #include "net/net_standins.h"
@@ -111,11 +112,16 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
     case TVCMSG_RECEIVE_OK:
       // Only the completion at every guest counts; a guest's progress changes nothing.
       if (extra == RECEIVE_COMPLETE) {
-        if (lParam == NETDATA_MAP || lParam == NETDATA_GAME) GetNetUi().OnTransferConfirmed(static_cast<u16>(lParam));
+        if (lParam == NETDATA_MAP || lParam == NETDATA_GAME) {
+          SetNetWaitState(1);
+          GetNetUi().OnTransferConfirmed(static_cast<u16>(lParam));
+        } else {
+          DispatchSetupNotify(code, extra, lParam);
+        }
       }
       break;
     default:
-      if (code >= 1 && code <= TVCMSG_LAST) DispatchOtherNetNotify(code, extra, lParam);
+      if (code >= 1 && code <= TVCMSG_LAST) DispatchSetupNotify(code, extra, lParam);
       break;
   }
   return 0;

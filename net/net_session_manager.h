@@ -140,6 +140,10 @@ class NetSessionManager {
   void ClearPeerLeftInGame();
   // The host's collection of step ends (the set-up protocol's); 65534 when a player left.
   void CollectThinkEnd(u16 slot);
+  HRESULT SendRequestSendOrder();
+  // The host's vote collection (five entries).
+  void GetVotes(u32* votes) const;
+  void SetVotes(const u32* votes);
 
   // ---- Senders: 0, E_FAIL without a local player, while closing or on the wrong role, or the
   // send's result. ----

@@ -10,6 +10,7 @@
 #include "shell/chat_window.h"
 #include "shell/game_start.h"
 #include "shell/main_frame.h"
+#include "shell/net_setup_dialog.h"
 #include "support/program_folder.h"
 #include "win/kernel.h"
 
@@ -36,6 +37,14 @@ class ShellNetUi : public NetUiLink {
     return 1;
   }
   int RenderSentImage(const char* path) override { return LoadMapAndRender(GetMainFrame(), path, 1); }
+  void OnWelcome() override { SetupOnWelcome(); }
+  void ShowSetupPlayerRows(const TvcSlotDataMessage&) override { SetupShowPlayerRows(); }
+  void CancelNetSetup() override { CloseNetSetupDialog(); }
+  void OnHostSelectingMap() override { SetupOnHostSelectingMap(); }
+  void StartSetupTimer() override { SetupStartTimer(); }
+  void OnCountrySetting(u16 current) override { SetupOnCountrySetting(current); }
+  void OnSettingsUpdate(u16 current) override { SetupOnCountrySetting(current); }
+  void CloseSetupDialog() override { CloseNetSetupDialog(); }
   int AddChatLine(const TvcChatMessage& message) override { return ::AddChatLine(message); }
   int CloseIfGameOver() override { return ::CloseIfGameOver(); }
   void MarkGameOver() override { ::MarkGameOver(); }

@@ -12,6 +12,7 @@
 #include "net/net_session_manager.h"
 #include "shell/child_classes.h"
 #include "shell/main_frame.h"
+#include "shell/net_setup_dialog.h"
 #include "shell/net_ui.h"
 #include "net/net_sync.h"
 #include "shell/main_loop.h"
@@ -150,6 +151,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     MessageBox(nullptr, kNoSession, GetTitleString(), MB_OK | MB_SYSTEMMODAL);
     return GiveUp(made);
   }
+  if (made.session->IsLobbyLaunched()) OpenNetSetupDialog(frame);
 
   ClearShiftFlag();
   made.accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(300));

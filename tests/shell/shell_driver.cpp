@@ -18,6 +18,9 @@
 //              person, saves it as NAME (Save As), then clicks Exit and answers "don't save";
 //   continue NAME
 //              opens the saved game NAME, lets it run, then clicks Exit and answers "don't save";
+//   net [PATH] [GUESTS]
+//              one machine of a network game started by tvlobby (net_driver.h); its standard
+//              input ending clicks File, Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 //   game PATH  starts QTV2002_1-1 as a new game, prints "party X Y" (the desktop point of an own
 //              party's cell), "hq L T R B" and "ready", then answers lines on its standard input
@@ -60,6 +63,7 @@
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menu.h"
+#include "net_driver.h"
 #include "start_game.h"
 
 namespace {
@@ -312,6 +316,22 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     StartGameMode();
     return;
   }
+  if (g_mode == "net") {
+    KillTimer(nullptr, id);
+    StartNetDriver(g_path == "-" ? "" : g_path, g_page);
+    std::thread([] {
+      while (std::getchar() != EOF) {
+      }
+      g_inputEnded = true;
+    }).detach();
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      if (!g_inputEnded) return;
+      KillTimer(nullptr, timer);
+      platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+      ClickExit(GetMainFrame());
+    });
+    return;
+  }
   if (!g_shown) {
     g_shown = true;
     std::printf("frame menu %d children %d\n", GetMenuItemCount(GetMenu(frame)),
@@ -355,7 +375,7 @@ int main(int argc, char** argv) {
   const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening" ||
                         mode == "new" || mode == "continue" || mode == "game";
   if (mode.empty() || (withPath && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|net [PATH] [GUESTS]|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
                  "       new NAME|continue NAME|game PATH\n");
     return 2;
   }

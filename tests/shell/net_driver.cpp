@@ -1,0 +1,140 @@
+// shell_driver's "net" mode: a person at one machine of a network game, driving the set-up dialog
+// as a person would (the buttons pressed by clicks) and then playing its nation through the
+// model's calls. See net_driver.h.
+#include "net_driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "model/game_start.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
+#include "model/tables.h"
+#include "net/net_session_manager.h"
+#include "shell/main_frame.h"
+#include "shell/net_setup_dialog.h"
+#include "win/automation.h"
+#include "win/controls.h"
+#include "win/dialog.h"
+#include "win/text.h"
+#include "win/user.h"
+
+namespace {
+
+std::string g_shot;
+int g_guests = 2;
+bool g_shotTaken = false;
+bool g_started = false;
+std::string g_lastStatus;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", platform::SjisToUtf8Lossy(line).c_str());
+  std::fflush(stdout);
+}
+
+// A button pressed by a click at its centre, as a person would.
+void ClickButton(HWND button) {
+  RECT r;
+  GetClientRect(button, &r);
+  platform::Click(button, r.right / 2, r.bottom / 2);
+}
+
+// The picker's row of QTV2002_1-3 (five nations: three for the persons, two for the computer).
+constexpr int kMapRow = 2;
+constexpr int kPickerRows = 20;
+
+void PickMapRow(HWND dialog) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  const int h = client.bottom / kPickerRows;
+  platform::Click(dialog, client.right / 2, kMapRow * h + h / 2);
+}
+
+bool Usable(HWND w) { return w && IsWindowVisible(w) && IsWindowEnabled(w); }
+
+void PrintRows(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_SETUP_PLAYERS);
+  const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[128] = {};
+    SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    Say(std::string("row ") + text);
+  }
+}
+
+void DriveSetup(HWND dialog) {
+  NetSessionManager* session = GetSession();
+  const std::string status = platform::ReadWindowText(GetDlgItem(dialog, IDC_SETUP_STATUS));
+  if (status != g_lastStatus) {
+    g_lastStatus = status;
+    Say("status " + status);
+  }
+  HWND ok = GetDlgItem(dialog, IDC_SETUP_OK);
+  if (session->IsSessionHost() && Usable(ok) && platform::ReadWindowText(ok) == "OK") {
+    if (session->CountPlayers() < g_guests + 1) return;
+    // Every guest's version shown in its row first.
+    HWND list = GetDlgItem(dialog, IDC_SETUP_PLAYERS);
+    for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char text[128] = {};
+      SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      if (std::strstr(text, "接続中")) return;
+    }
+    Say("ok enabled");
+    PrintRows(dialog);
+    if (!g_shot.empty() && !g_shotTaken) {
+      g_shotTaken = true;
+      platform::RunUntilIdle();
+      Say(platform::SaveDesktopScreenshot(g_shot) ? "saved" : "not saved");
+    }
+    ClickButton(ok);
+    return;
+  }
+  HWND send = GetDlgItem(dialog, IDC_SETUP_SEND);
+  if (Usable(send)) {
+    platform::AnswerNextDialog(PickMapRow);
+    ClickButton(send);
+    return;
+  }
+  for (int row = 0; row < SETUP_ROW_COUNT; ++row) {
+    HWND take = GetDlgItem(dialog, IDC_SETUP_FIRST_ROW + row * SETUP_ROW_CONTROLS + SETUP_ROW_TAKE);
+    if (Usable(take)) {
+      Say("take nation " + std::to_string(row + 1));
+      ClickButton(take);
+      return;
+    }
+  }
+  if (session->IsSessionHost() && Usable(ok) && platform::ReadWindowText(ok) == "戦場へ") {
+    Say("battle");
+    ClickButton(ok);
+  }
+}
+
+void Tick(HWND, UINT, UINT_PTR, DWORD) {
+  NetSessionManager* session = GetSession();
+  if (!session) return;
+  if (HWND dialog = GetNetSetupDialog()) {
+    DriveSetup(dialog);
+    return;
+  }
+  if (!g_started && IsGameOpen()) {
+    g_started = true;
+    const u32 own = session->GetOwnSlot();
+    char line[96];
+    std::snprintf(line, sizeof line, "started slot %u nation %u offline %u", own, GetNetPlayerNation(own) + 1u,
+                  IsOfflineGame());
+    Say(line);
+    for (unsigned n = 1; n <= NATION_COUNT; ++n) {
+      std::snprintf(line, sizeof line, "nation %u controller %u", n, GetNationRecord(n)->controller);
+      Say(line);
+    }
+  }
+}
+
+}  // namespace
+
+void StartNetDriver(const std::string& shot, int guests) {
+  g_shot = shot;
+  g_guests = guests;
+  SetTimer(nullptr, 0, 100, Tick);
+}

@@ -1,0 +1,11 @@
+// shell_driver's "net" mode: one machine of a network game started by tvlobby. In the set-up
+// dialog the host waits for its guests, prints the player rows ("row ..."), saves the desktop at
+// the given path (when one is given) and presses OK, sends the picker's QTV2002_1-3 and, like every
+// machine, takes the first nation it may when its turn comes; the host then presses "戦場へ".
+// Every change of the status line is printed ("status ..."); once the game runs, "started" and
+// the nations' controllers.
+#pragma once
+
+#include <string>
+
+void StartNetDriver(const std::string& shot, int guests);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A network game set up by three copies of the game program, each started by tvlobby on the
+# headless backend on 127.0.0.1 from a program folder of its own and driven by shell_driver's
+# "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
+# byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
+# every machine with the same nations.
+#   tvwin_net_test.sh <program folder> <shell_driver> [screenshot.bmp]
+set -euo pipefail
+game=$(cd "$1" && pwd)
+driver=$2
+shot=${3:--}
+source "$(dirname "$0")/lobby_sides.sh"
+
+place() { ln "$1" "$2/" 2>/dev/null || cp "$1" "$2/"; }
+
+folder() {
+  local side=$1
+  mkdir "$work/$side"
+  for entry in "$game"/*; do
+    case $(basename "$entry") in
+      tvwin | tvlobby | libQMLibR.so) place "$entry" "$work/$side" ;;
+      registry.txt | tvwin.ini) ;;
+      *) ln -s "$entry" "$work/$side/" ;;
+    esac
+  done
+  place "$driver" "$work/$side"
+  printf '#!/bin/sh\nexec "%s" net "%s" 2\n' "$work/$side/shell_driver" "$2" >"$work/$side/play"
+  chmod +x "$work/$side/play"
+  sed "s|^\"DSTPATH\"=.*|\"DSTPATH\"=\"$work/$side\"|" "$game/registry.txt" >"$work/$side/registry.txt"
+}
+
+# wait_long <side> <line> [seconds]
+wait_long() {
+  for _ in $(seq $((${3:-30} * 10))); do has "$1" "$2" && return; sleep 0.1; done
+  fail "$1 never printed: $2"
+}
+# The one line of a side that starts with a prefix.
+line_of() { grep -m1 "^$2" "$work/$1.out" || true; }
+
+version=KZ2-V1.0.0.2
+folder host "$shot"
+launch host host ホスト play
+wait_long host "net: hosting as ホスト"
+folder one -
+launch one join ゲスト１ play
+wait_long one "net: joined as ゲスト１"
+folder two -
+launch two join ゲスト２ play
+wait_long two "net: joined as ゲスト２"
+
+# The rows of the host's dialog once both guests announced their versions.
+wait_long host "ok enabled"
+wait_long host "row ホ－Ｎｏ．1：ホスト($version)"
+wait_long host "row ｜－Ｎｏ．2：ゲスト１($version)"
+wait_long host "row ｜－Ｎｏ．3：ゲスト２($version)"
+wait_long host "row ｜－Ｎｏ．4：空き"
+wait_long one "status ようこそ！接続確認できました。"
+wait_long one "status ホストがマップを選択中です。"
+
+# The map: what the host packed is what each guest unpacked.
+for _ in $(seq 300); do sent=$(line_of host "net: image sent"); [ -n "$sent" ] && break; sleep 0.1; done
+[ -n "$sent" ] || fail "the host sent no map"
+for side in one two; do
+  wait_long $side "net: image received ${sent#net: image sent }"
+done
+
+# The country choice, one machine after the other, then the start everywhere.
+wait_long host "take nation 1" 60
+wait_long one "status ゲスト１さん参加国を選択してください"
+wait_long one "take nation 2"
+wait_long two "take nation 3"
+wait_long host "status 全員の設定が終了しました"
+wait_long host "battle"
+wait_long host "started slot 0 nation 1 offline 0"
+wait_long one "started slot 1 nation 2 offline 0"
+wait_long two "started slot 2 nation 3 offline 0"
+for side in host one two; do
+  wait_long $side "nation 1 controller 5"
+  wait_long $side "nation 2 controller 6"
+  wait_long $side "nation 3 controller 7"
+done
+echo "all checks passed"
