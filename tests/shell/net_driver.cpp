@@ -8,12 +8,14 @@
 #include <string>
 
 #include "model/game_start.h"
+#include "model/settings_record.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
 #include "net/net_session_manager.h"
 #include "shell/main_frame.h"
 #include "shell/net_setup_dialog.h"
+#include "shell/window_table.h"
 #include "win/automation.h"
 #include "win/controls.h"
 #include "win/dialog.h"
@@ -26,6 +28,8 @@ std::string g_shot;
 int g_guests = 2;
 bool g_shotTaken = false;
 bool g_started = false;
+bool g_chatShot = false;
+constexpr int kChatList = 3062;
 std::string g_lastStatus;
 
 void Say(const std::string& line) {
@@ -117,6 +121,16 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     DriveSetup(dialog);
     return;
   }
+  if (g_started && !g_shot.empty() && !g_chatShot) {
+    HWND chat = GetToolWindow(WIN_CHAT);
+    if (chat && SendDlgItemMessage(chat, kChatList, LB_GETCOUNT, 0, 0) > 0) {
+      g_chatShot = true;
+      platform::RunUntilIdle();
+      std::string path = g_shot;
+      path.insert(path.size() - 4, "_chat");
+      Say(platform::SaveDesktopScreenshot(path) ? "chat saved" : "chat not saved");
+    }
+  }
   if (!g_started && IsGameOpen()) {
     g_started = true;
     const u32 own = session->GetOwnSlot();
@@ -128,6 +142,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       std::snprintf(line, sizeof line, "nation %u controller %u", n, GetNationRecord(n)->controller);
       Say(line);
     }
+    if (own == 1) session->SendChat(0x1FF, "よろしくお願いします。", 1);
   }
 }
 

@@ -4,11 +4,19 @@
 # "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
 # every machine with the same nations.
+# Given a path, the host runs on the sdl backend under Xvfb and keeps two screenshots: its set-up
+# dialog with both guests at the path, its chat window with a guest's line at the path with "_chat".
 #   tvwin_net_test.sh <program folder> <shell_driver> [screenshot.bmp]
 set -euo pipefail
+shot=${3:--}
+host_env=()
+if [ "$shot" != - ]; then
+  source "$(dirname "$0")/in_xvfb.sh"
+  host_env=(TVWIN_BACKEND=sdl SDL_AUDIODRIVER=dummy)
+  rm -f "$shot" "${shot%.bmp}_chat.bmp"
+fi
 game=$(cd "$1" && pwd)
 driver=$2
-shot=${3:--}
 source "$(dirname "$0")/lobby_sides.sh"
 
 place() { ln "$1" "$2/" 2>/dev/null || cp "$1" "$2/"; }
@@ -39,7 +47,7 @@ line_of() { grep -m1 "^$2" "$work/$1.out" || true; }
 
 version=KZ2-V1.0.0.2
 folder host "$shot"
-launch host host ホスト play
+launch host host ホスト play "${host_env[@]}"
 wait_long host "net: hosting as ホスト"
 folder one -
 launch one join ゲスト１ play
@@ -79,4 +87,9 @@ for side in host one two; do
   wait_long $side "nation 2 controller 6"
   wait_long $side "nation 3 controller 7"
 done
+if [ "$shot" != - ]; then
+  wait_long host "saved" 5
+  wait_long host "chat saved" 30
+  echo "screenshots kept at $shot and ${shot%.bmp}_chat.bmp"
+fi
 echo "all checks passed"
