@@ -76,14 +76,16 @@ void DriveSetup(HWND dialog) {
   }
   HWND ok = GetDlgItem(dialog, IDC_SETUP_OK);
   if (session->IsSessionHost() && Usable(ok) && platform::ReadWindowText(ok) == "OK") {
-    if (session->CountPlayers() < g_guests + 1) return;
-    // Every guest's version shown in its row first.
+    // Every guest shown in its row with its version first.
     HWND list = GetDlgItem(dialog, IDC_SETUP_PLAYERS);
+    int shown = 0;
     for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
       char text[128] = {};
       SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
       if (std::strstr(text, "接続中")) return;
+      if (!std::strstr(text, "空き")) ++shown;
     }
+    if (shown < g_guests + 1) return;
     Say("ok enabled");
     PrintRows(dialog);
     if (!g_shot.empty() && !g_shotTaken) {
@@ -142,7 +144,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       std::snprintf(line, sizeof line, "nation %u controller %u", n, GetNationRecord(n)->controller);
       Say(line);
     }
-    if (own == 1) session->SendChat(0x1FF, "よろしくお願いします。", 1);
+    if (own == 1) session->SendChat(0x1, "よろしくお願いします。", 1);  // to the host's nation
   }
 }
 

@@ -3,7 +3,7 @@
 // the given path (when one is given) and presses OK, sends the picker's QTV2002_1-3 and, like every
 // machine, takes the first nation it may when its turn comes; the host then presses "戦場へ".
 // Every change of the status line is printed ("status ..."); once the game runs, "started" and
-// the nations' controllers; the guest at slot 1 then sends a chat line to every nation, and the
+// the nations' controllers; the guest at slot 1 then sends a chat line to the host's nation, and the
 // host, given a path, saves the desktop with its chat window at the path with "_chat" before ".bmp".
 #pragma once
 

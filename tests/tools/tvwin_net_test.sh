@@ -3,7 +3,8 @@
 # headless backend on 127.0.0.1 from a program folder of its own and driven by shell_driver's
 # "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
-# every machine with the same nations.
+# every machine with the same nations. A guest that quits the game is named on the others, which
+# close the game and the session and go on running.
 # Given a path, the host runs on the sdl backend under Xvfb and keeps two screenshots: its set-up
 # dialog with both guests at the path, its chat window with a guest's line at the path with "_chat".
 #   tvwin_net_test.sh <program folder> <shell_driver> [screenshot.bmp]
@@ -87,9 +88,23 @@ for side in host one two; do
   wait_long $side "nation 2 controller 6"
   wait_long $side "nation 3 controller 7"
 done
+
+# The second guest quits the running game through File, Exit: the others name it, close the game
+# and leave the session, their programs going on until they are left too.
+eval "exec ${input[two]}>&-"
+wait_long two "exit 0" 30
+for side in host one; do
+  wait_long $side "net: notice: ゲスト２さんが終了または切断しました。"
+  wait_long $side "net: session closed"
+done
+kill -0 "${pids[0]}" "${pids[1]}" || fail "a program that stayed ended"
+
 if [ "$shot" != - ]; then
   wait_long host "saved" 5
   wait_long host "chat saved" 30
   echo "screenshots kept at $shot and ${shot%.bmp}_chat.bmp"
 fi
+# The first guest quits too (the host's chat window may lie over its menu bar under Xvfb).
+eval "exec ${input[one]}>&-"
+wait_long one "exit 0" 30
 echo "all checks passed"
