@@ -115,6 +115,7 @@ TEST_F(ChatWindow, OnlyLinesForAPersonHereShowAndALongLineIsCutIntoTwoRows) {
   EXPECT_EQ(AddChatLine(Line(0x2 | 0x4 | 0x8, 1, "1guest>not for Blue")), 0);
   EXPECT_TRUE(Rows().empty());
   ASSERT_EQ(AddChatLine(Line(0x1, 1, "1guest>hello")), 1);
+  EXPECT_TRUE(IsWindowVisible(chat_)) << "the window a line opens shows";
   const std::string long60(60, 'w');
   ASSERT_EQ(AddChatLine(Line(0xF, 1, "1guest>" + long60)), 1);
   const std::vector<std::string> rows = Rows();
