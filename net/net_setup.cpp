@@ -320,6 +320,9 @@ void CollectVote(u32 slot, u32 vote) {
   }
   session->SetVotes(votes);
   session->SendVoteResult(1);
+  // The result carries the votes; the next round starts empty.
+  const u32 cleared[NET_SLOT_COUNT] = {};
+  session->SetVotes(cleared);
 }
 
 const u32* GetVoteResultCopy() { return g_voteCopy; }
