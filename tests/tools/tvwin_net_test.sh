@@ -20,22 +20,12 @@ game=$(cd "$1" && pwd)
 driver=$2
 source "$(dirname "$0")/lobby_sides.sh"
 
-place() { ln "$1" "$2/" 2>/dev/null || cp "$1" "$2/"; }
-
+# A program folder of its own with the launcher of the driver's net mode (a path or "-").
 folder() {
   local side=$1
-  mkdir "$work/$side"
-  for entry in "$game"/*; do
-    case $(basename "$entry") in
-      tvwin | tvlobby | libQMLibR.so) place "$entry" "$work/$side" ;;
-      registry.txt | tvwin.ini) ;;
-      *) ln -s "$entry" "$work/$side/" ;;
-    esac
-  done
-  place "$driver" "$work/$side"
+  program_folder "$side" "$game" "$driver"
   printf '#!/bin/sh\nexec "%s" net "%s" 2\n' "$work/$side/shell_driver" "$2" >"$work/$side/play"
   chmod +x "$work/$side/play"
-  sed "s|^\"DSTPATH\"=.*|\"DSTPATH\"=\"$work/$side\"|" "$game/registry.txt" >"$work/$side/registry.txt"
 }
 
 # wait_long <side> <line> [seconds]
@@ -89,6 +79,12 @@ for side in host one two; do
   wait_long $side "nation 3 controller 7"
 done
 
+if [ "$shot" != - ]; then
+  wait_long host "saved" 5
+  wait_long host "chat saved" 30
+  echo "screenshots kept at $shot and ${shot%.bmp}_chat.bmp"
+fi
+
 # The second guest quits the running game through File, Exit: the others name it, close the game
 # and leave the session, their programs going on until they are left too.
 eval "exec ${input[two]}>&-"
@@ -99,11 +95,6 @@ for side in host one; do
 done
 kill -0 "${pids[0]}" "${pids[1]}" || fail "a program that stayed ended"
 
-if [ "$shot" != - ]; then
-  wait_long host "saved" 5
-  wait_long host "chat saved" 30
-  echo "screenshots kept at $shot and ${shot%.bmp}_chat.bmp"
-fi
 # The first guest quits too (the host's chat window may lie over its menu bar under Xvfb).
 eval "exec ${input[one]}>&-"
 wait_long one "exit 0" 30
