@@ -50,6 +50,10 @@ void Refuse(const char* what, u32 slot) {
 }
 
 // Whether the guest at slot plays nation, and that nation holds the turn now in one of the phases.
+// The host's computer player plays now: a computer nation's turn, or the missiles in flight of any
+// nation, a person's too, in its missile phase. Its orders then travel as unit actions.
+bool HostComputerPlays() { return IsComputerTurn() || GetPhase0Flag(); }
+
 bool SlotHoldsTurn(u32 slot, u16 nation, std::initializer_list<u16> phases) {
   const NationRecord* n = GetNationRecord(nation);
   const GameStateRecord& g = *GetGameState();
@@ -155,7 +159,8 @@ void SyncEndOfActionHost(const NetActionRecord* given) {
   if (!session) return;
   const u16 nation = given ? given->nation : GetActionState()->selectedNation;
   const NationRecord* n = GetNationRecord(nation);
-  if (!n || n->controller == NATION_CTRL_COMPUTER) return;  // its orders travel as unit actions
+  // Its orders travel as unit actions.
+  if (!n || n->controller == NATION_CTRL_COMPUTER || (!given && GetPhase0Flag())) return;
   session->SendActionSync(given ? *given : RecordFromState());
   CloseIfOver();
 }
@@ -194,10 +199,11 @@ void SyncEndOfAction() {
 }
 
 int SendUnitAction(const OrderRecord& order) {
-  if (!IsHost() || !IsComputerTurn()) return 0;
+  NetSessionManager* session = Session();
+  if (!session || !IsHost() || !HostComputerPlays()) return 0;
   OrderRecord sent = order;
   sent.partyRef = sent.cellRef = sent.siteRef = sent.carrierRef = sent.destCellRef = sent.destSiteRef = 0;
-  const bool ok = SUCCEEDED(Session()->BroadcastUnitAction(sent));
+  const bool ok = SUCCEEDED(session->BroadcastUnitAction(sent));
   CloseIfOver();
   return ok ? 1 : 0;
 }
@@ -379,7 +385,7 @@ void ResetNetSyncState() {
 int AfterNetworkEvent() {
   if (IsOfflineGame()) return 0;
   if (IsOfflineOrHost() && GetAdvanceRequest()) RunPhaseLoop();
-  if (!IsHost() || !IsInputBlocked() || !IsComputerTurn() || !GetThinkingFlag()) return 0;
+  if (!IsHost() || !IsInputBlocked() || !HostComputerPlays() || !GetThinkingFlag()) return 0;
   if (IsAnyPeerBusy()) return 0;
   GetGameHost().SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
   return 0;

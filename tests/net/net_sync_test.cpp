@@ -10,6 +10,7 @@
 #include "fixtures/small_world.h"
 #include "fixtures/world.h"
 #include "model/action_state.h"
+#include "model/computer_player.h"
 #include "model/driver_flags.h"
 #include "model/game_outcome.h"
 #include "model/nations.h"
@@ -18,6 +19,7 @@
 #include "model/random100.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "net/net_standins.h"
 #include "net/net_sync.h"
 
 namespace {
@@ -111,6 +113,50 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   EXPECT_EQ(GetRefusedRequestCount(), refused + 5);
   EXPECT_TRUE(TablesMatch(before));
   EXPECT_EQ(IsStrictReplay(), 0);
+}
+
+// The guest's report of its phase end moves the host on: to its production after the action
+// phase, and to the next nation, with the host's loop asked to go on, after production.
+TEST_F(NetSync, TheHostTakesTheGuestsPhaseEndAndGoesOn) {
+  struct Case {
+    u16 phase, reported, nation, next;
+    std::size_t advances;
+  };
+  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1}}) {
+    SCOPED_TRACE(c.reported);
+    BuildWorld();
+    GetGameState()->phase = c.phase;
+    host.calls.clear();
+    const u32 refused = GetRefusedRequestCount();
+    OnTurnMessage(2u | (u32{c.reported} << 16), 1);
+    EXPECT_EQ(GetRefusedRequestCount(), refused);
+    EXPECT_EQ(+GetGameState()->nation, c.nation);
+    EXPECT_EQ(+GetGameState()->phase, c.next);
+    EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), c.advances);
+  }
+}
+
+// The missiles in flight of the guest's nation fly in its missile phase by the host's computer
+// player, as a computer nation's orders do; in the action phase the host waits for the person.
+TEST_F(NetSync, TheHostFliesAPersonsMissilesInItsMissilePhase) {
+  struct SteppingPlayer : ComputerPlayer {
+    SteppingPlayer() { SetComputerPlayer(this); }
+    ~SteppingPlayer() override { SetComputerPlayer(nullptr); }
+    int StartThinkTurn(MoveGridCell*, u8*) override { return 1; }
+    i16 GoThink() override { return static_cast<i16>(++steps); }
+    void GoThinkProduction() override {}
+    int steps = 0;
+  };
+  for (const u16 phase : {PHASE_MISSILE, PHASE_ACTION}) {
+    SCOPED_TRACE(phase);
+    SteppingPlayer player;
+    GetGameState()->phase = phase;
+    SetThinkingFlag(1);
+    SetPhase0Flag(phase == PHASE_MISSILE ? 1 : 0);
+    AfterNetworkEvent();
+    EXPECT_EQ(player.steps, phase == PHASE_MISSILE ? 1 : 0);
+    SetThinkingFlag(0);
+  }
 }
 
 // With fog of war the host sees with its own nation; the guest's attack is judged by what the
