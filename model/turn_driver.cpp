@@ -93,7 +93,9 @@ int RunTurnStartPhase() {
   const bool local = IsLocalHumanNation(nation);
   if (local) host.ShowToolWindows(1);
   RemoveSiteWeaponParties();
-  if (!local) RunSiteWeaponProduction();
+  // A person's missile bases are the person's to field, wherever the person plays: every machine
+  // of a network game fields those of the computer nations only, so their tables stay the same.
+  if (!local && (IsOfflineGame() || IsComputerTurn())) RunSiteWeaponProduction();
   host.PlayNationMusic();
   return 1;
 }

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "model/driver_flags.h"
+#include "model/game_outcome.h"
 #include "model/game_start.h"
 #include "model/settings_record.h"
+#include "model/turn_driver.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
@@ -29,6 +32,10 @@ int g_guests = 2;
 bool g_shotTaken = false;
 bool g_started = false;
 bool g_chatShot = false;
+int g_turns = 0;
+u16 g_hashedTurn = 0;
+u16 g_firstTurn = 0;
+bool g_played = false;
 constexpr int kChatList = 3062;
 std::string g_lastStatus;
 
@@ -116,6 +123,60 @@ void DriveSetup(HWND dialog) {
   }
 }
 
+
+// The chat lines shown here that hold the text.
+int CountChatLines(const char* text) {
+  HWND chat = GetToolWindow(WIN_CHAT);
+  if (!chat) return 0;
+  int found = 0;
+  const int n = static_cast<int>(SendDlgItemMessage(chat, kChatList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char line[256] = {};
+    SendDlgItemMessage(chat, kChatList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+    if (std::strstr(line, text)) ++found;
+  }
+  return found;
+}
+
+// The person here ends each phase of its own nation; every machine hashes its tables at nation 1's
+// production phase, which the host's person holds until every guest said it got there too.
+void Play(NetSessionManager& session) {
+  const GameStateRecord& g = *GetGameState();
+  if (g_played) return;
+  const u32 own = session.GetOwnSlot();
+  static u32 shown = ~0u;
+  const u32 at = (u32{g.turn} << 16) | (u32{g.nation} << 8) | g.phase;
+  if (at != shown) {
+    shown = at;
+    char line[64];
+    std::snprintf(line, sizeof line, "at turn %u nation %u phase %u", g.turn, g.nation, g.phase);
+    Say(line);
+  }
+  if (g.nation == 1 && g.phase == PHASE_END && g.turn != g_hashedTurn) {
+    if (!g_firstTurn) g_firstTurn = g.turn;
+    if (g.turn >= g_firstTurn + g_turns) {
+      g_played = true;
+      Say("played");
+      return;
+    }
+    g_hashedTurn = g.turn;
+    char line[64];
+    std::snprintf(line, sizeof line, "turn %u hash %016llx", g.turn,
+                  static_cast<unsigned long long>(HashGameTables()));
+    Say(line);
+    std::snprintf(line, sizeof line, "ready %u.", g.turn);
+    if (own != 0) session.SendChat(0x1, line, 1);  // to the host's nation
+  }
+  if (!IsLocalHumanNation(g.nation) || IsInputBlocked()) return;
+  if (g.phase != PHASE_ACTION && g.phase != PHASE_END) return;
+  if (own == 0 && g.nation == 1 && g.phase == PHASE_END) {
+    char ready[32];
+    std::snprintf(ready, sizeof ready, "ready %u.", g.turn);
+    if (CountChatLines(ready) < g_guests) return;
+  }
+  EndActionPhase();
+}
+
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
   NetSessionManager* session = GetSession();
   if (!session) return;
@@ -146,12 +207,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (own == 1) session->SendChat(0x1, "よろしくお願いします。", 1);  // to the host's nation
   }
+  if (g_started && g_turns > 0 && IsGameOpen() && !IsGameOver()) Play(*session);
 }
 
 }  // namespace
 
-void StartNetDriver(const std::string& shot, int guests) {
+void StartNetDriver(const std::string& shot, int guests, int turns) {
   g_shot = shot;
   g_guests = guests;
+  g_turns = turns;
   SetTimer(nullptr, 0, 100, Tick);
 }

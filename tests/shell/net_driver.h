@@ -5,8 +5,12 @@
 // Every change of the status line is printed ("status ..."); once the game runs, "started" and
 // the nations' controllers; the guest at slot 1 then sends a chat line to the host's nation, and the
 // host, given a path, saves the desktop with its chat window at the path with "_chat" before ".bmp".
+// Given turns to play, each machine's person ends its phases as they come and every machine prints
+// "turn N hash H" (`HashGameTables`) when nation 1's production phase of turn N begins, then "played"
+// after the last. The host's person waits there for a guest's chat line "ready N" from each guest,
+// so that every machine hashes the same state.
 #pragma once
 
 #include <string>
 
-void StartNetDriver(const std::string& shot, int guests);
+void StartNetDriver(const std::string& shot, int guests, int turns);

@@ -26,7 +26,7 @@ launch() {
   mkfifo "$work/$side.in"
   local args=(host --name "$name" --address 127.0.0.1 --port 0 --port-file "$work/port")
   if [ "$mode" = join ]; then args=(join --address "127.0.0.1:$(cat "$work/port")" --name "$name"); fi
-  env "$@" timeout 60 "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/$program" \
+  env "$@" timeout "${side_timeout:-60}" "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/$program" \
     <"$work/$side.in" >"$work/$side.out" 2>&1 &
   pids+=($!)
   local fd

@@ -24,7 +24,7 @@ source "$(dirname "$0")/lobby_sides.sh"
 folder() {
   local side=$1
   program_folder "$side" "$game" "$driver"
-  printf '#!/bin/sh\nexec "%s" net "%s" 2\n' "$work/$side/shell_driver" "$2" >"$work/$side/play"
+  printf '#!/bin/sh\nexec "%s" net "%s" 2 %s\n' "$work/$side/shell_driver" "$2" "$turns" >"$work/$side/play"
   chmod +x "$work/$side/play"
 }
 
@@ -37,6 +37,10 @@ wait_long() {
 line_of() { grep -m1 "^$2" "$work/$1.out" || true; }
 
 version=KZ2-V1.0.0.2
+# The turns the persons play once the game runs (none when the screenshots are taken).
+turns=0
+[ "$shot" = - ] && turns=${TVWIN_NET_TURNS:-10}
+side_timeout=$((60 + turns * 10))
 folder host "$shot"
 launch host host ホスト play "${host_env[@]}"
 wait_long host "net: hosting as ホスト"
@@ -78,6 +82,21 @@ for side in host one two; do
   wait_long $side "nation 2 controller 6"
   wait_long $side "nation 3 controller 7"
 done
+
+# The turns go round on every machine: each prints the table hash at nation 1's production phase
+# of every turn. The guests' tables are the same; the host's differ from the start (its map text
+# and some party fields, loaded otherwise than from the received image), so only its turns are
+# compared.
+if [ "$turns" -gt 0 ]; then
+  for side in host one two; do
+    wait_long $side "played" $((turns * 10))
+    grep '^turn ' "$work/$side.out" >"$work/$side.turns"
+    [ "$(wc -l <"$work/$side.turns")" -eq "$turns" ] || fail "$side played $(wc -l <"$work/$side.turns") turns"
+  done
+  diff "$work/one.turns" "$work/two.turns" || fail "the guests' tables differ"
+  diff <(cut -d' ' -f2 "$work/host.turns") <(cut -d' ' -f2 "$work/one.turns") || fail "the turns differ"
+  cat "$work/host.turns" "$work/one.turns"
+fi
 
 if [ "$shot" != - ]; then
   wait_long host "saved" 5
