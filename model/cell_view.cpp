@@ -5,11 +5,16 @@
 #include "model/hex.h"
 #include "model/move_range.h"
 #include "model/nations.h"
+#include "model/orders.h"
 #include "model/unit_types.h"
 
 int IsCellSeen(const MapCell& cell, u16 layer) {
   const GameStateRecord& g = *GetGameState();
-  const unsigned nation = g.turn == 1 ? GetUserNation() : g.viewNation;
+  // A strict replay checks another machine's person against what that person saw: the acting
+  // nation's view, not this machine's.
+  const unsigned nation = IsStrictReplay() ? GetActionState()->selectedNation
+                          : g.turn == 1    ? GetUserNation()
+                                           : g.viewNation;
   if (nation >= 1 && nation <= NATION_COUNT) {
     const u16 bit = static_cast<u16>(1u << (nation - 1));
     if (layer == NO_INDEX) {

@@ -18,6 +18,7 @@
 #include "model/host.h"
 #include "model/move_range.h"
 #include "model/nations.h"
+#include "model/orders.h"
 #include "model/selection.h"
 #include "model/site_weapons.h"
 #include "model/tables.h"
@@ -85,7 +86,10 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   if (mode != ACTION_MODE_FIRE || confirm) {
     if (!PartyOf(party)) return 0;
   }
-  if (!blocked && !HasCandidateMark(x, y)) return 0;
+  if ((!blocked || IsStrictReplay()) && !HasCandidateMark(x, y)) {
+    if (IsStrictReplay()) NoteReplayRefused();
+    return 0;
+  }
   a.targetParty = PartyOf(party) ? party : u16{NO_INDEX};
   a.targetNation = PartyOf(party) ? GetPartyNation(party) : u16{NO_NATION};
   a.targetX = x;
@@ -117,7 +121,10 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
 int RunBombClick(u16 x, u16 y, bool confirm) {
   ActionState& a = State();
   GameHost& host = GetGameHost();
-  if (!IsInputBlocked() && !HasCandidateMark(x, y)) return 0;
+  if ((!IsInputBlocked() || IsStrictReplay()) && !HasCandidateMark(x, y)) {
+    if (IsStrictReplay()) NoteReplayRefused();
+    return 0;
+  }
   const u16 party = a.selectedParty;
   ClearMoveGrid();
   a.actionMode = ACTION_MODE_BOMB;

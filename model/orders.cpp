@@ -18,6 +18,8 @@
 namespace {
 
 const OrderRecord* g_current = nullptr;
+int g_strictReplay = 0;
+int g_replayRefused = 0;
 
 bool IsParty(u16 party) { return party < PARTY_COUNT && GetPartyTable()[party].weapon < WEAPON_COUNT; }
 
@@ -144,6 +146,15 @@ bool DestinationIsValid(const OrderRecord& o) {
 }  // namespace
 
 void SetCurrentOrder(const OrderRecord* order) { g_current = order; }
+
+void SetStrictReplay(int on) { g_strictReplay = on ? 1 : 0; }
+int IsStrictReplay() { return g_strictReplay; }
+void NoteReplayRefused() { g_replayRefused = 1; }
+int TakeReplayRefused() {
+  const int refused = g_replayRefused;
+  g_replayRefused = 0;
+  return refused;
+}
 const OrderRecord* GetCurrentOrder() { return g_current; }
 
 int PushCommandButton(u16 n) {

@@ -84,6 +84,14 @@ static_assert(offsetof(OrderRecord, seed) == 52);
 void SetCurrentOrder(const OrderRecord* order);
 const OrderRecord* GetCurrentOrder();
 
+// While on (a host replaying a guest's action), a target click is taken only on a cell that the
+// pressed command marked as a candidate, whoever holds the input; a refused click is noted, and
+// TakeReplayRefused answers 1 once for it.
+void SetStrictReplay(int on);
+int IsStrictReplay();
+void NoteReplayRefused();
+int TakeReplayRefused();
+
 // Recomputes the command buttons for the selected party and presses button n (CMDBTN_ n = id -
 // 20040) as the command window would.
 int PushCommandButton(u16 n);

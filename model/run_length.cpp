@@ -26,13 +26,13 @@ struct Packer {
 template <class Unit>
 constexpr std::uint32_t kMaxCount = sizeof(Unit) == 1 ? 254 : static_cast<Unit>(~Unit{0});
 
-// Returns the number of units written, or 0 when the output reached the input's size.
+// Returns the number of units written, or 0 when the output reached its capacity.
 template <class Unit>
-std::uint32_t Pack(Unit* out, const Unit* in, std::uint32_t n) {
+std::uint32_t Pack(Unit* out, const Unit* in, std::uint32_t n, std::uint32_t capacity) {
   constexpr std::uint32_t kLargest = static_cast<Unit>(~Unit{0});
   constexpr Unit kSplit = static_cast<Unit>(kMaxCount<Unit> - 1);  // 253 for bytes
-  if (n == 0) return 0;
-  Packer<Unit> p{out, n};
+  if (n == 0 || capacity == 0) return 0;
+  Packer<Unit> p{out, capacity};
   Unit v = in[0];
   std::uint32_t i = 1;
   for (;;) {
@@ -91,19 +91,24 @@ std::uint32_t PackRunLength(void* destination, const void* source, int mode, std
   if (!destination || !source) return 0;
   std::uint32_t packed;
   if (mode == RLE_BYTES) {
-    packed = Pack(static_cast<std::uint8_t*>(destination), static_cast<const std::uint8_t*>(source), size);
+    packed = Pack(static_cast<std::uint8_t*>(destination), static_cast<const std::uint8_t*>(source), size, size);
   } else if (mode == RLE_WORDS) {
     // Units are read and written through memcpy'd copies, so neither buffer needs alignment.
     std::uint32_t units = size / 2;
     std::vector<std::uint16_t> in(units), out(units);
     if (units) std::memcpy(in.data(), source, units * 2);
-    packed = Pack(out.data(), in.data(), units) * 2;
+    packed = Pack(out.data(), in.data(), units, units) * 2;
     if (packed) std::memcpy(destination, out.data(), packed);
   } else {
     return 0;
   }
   if (packed == 0) std::memmove(destination, source, size);
   return packed;
+}
+
+std::uint32_t PackRunLengthAlways(void* destination, std::uint32_t capacity, const void* source, std::uint32_t size) {
+  if (!destination || !source || capacity < PackedBound(size)) return 0;
+  return Pack(static_cast<std::uint8_t*>(destination), static_cast<const std::uint8_t*>(source), size, capacity);
 }
 
 std::uint32_t UnpackRunLength(void* destination, const void* source, int mode, std::uint32_t packedSize,

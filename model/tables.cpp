@@ -148,3 +148,22 @@ void MarkPartySlotFree(PartyRecord& p) {
   for (int i = 0; i < CARGO_COUNT; ++i) p.cargo[i] = NO_INDEX;
   p.carrier = 0;
 }
+
+std::uint64_t HashGameTables() {
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&h](const void* table, std::size_t size) {
+    const u8* b = static_cast<const u8*>(table);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  add(GetMapTextBlock(), MAP_TEXT_BLOCK_SIZE);
+  add(GetGameState(), sizeof(GameStateRecord));
+  add(GetSiteTable(), SITE_TABLE_SIZE);
+  add(GetNationTable(), NATION_TABLE_SIZE);
+  add(GetMapCells(), MAP_CELL_TABLE_SIZE);
+  add(GetHexFlagMap2(), HEX_FLAG_MAP_SIZE);
+  add(GetPlaceNameTable(), PLACE_NAME_TABLE_SIZE);
+  add(GetPartyTable(), PARTY_TABLE_SIZE);
+  add(GetWarStatsTable(), WAR_STATS_TABLE_SIZE);
+  add(GetLabelTable(), LABEL_TABLE_SIZE);
+  return h;
+}

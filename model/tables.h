@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/records.h"
 
@@ -66,6 +67,10 @@ void UseFixedTerrainTable();
 MapCell* GetMapCell(int x, int y);
 
 constexpr bool IsNoIndex(unsigned v) { return v > 65534; }
+
+// FNV-1a over the game tables that a saved game holds, and the labels: equal on every machine of
+// a network game whose copies agree.
+std::uint64_t HashGameTables();
 
 // Marks a party slot free as every table marks it: name 32 '*', no unit type, strength 0, off the
 // map, no status, carrying nobody, carrier 0. The ammunition, the marks and the target are left.

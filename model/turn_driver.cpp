@@ -93,7 +93,9 @@ int RunTurnStartPhase() {
   const bool local = IsLocalHumanNation(nation);
   if (local) host.ShowToolWindows(1);
   RemoveSiteWeaponParties();
-  if (!local) RunSiteWeaponProduction();
+  // A person's missile bases are the person's to field, wherever the person plays: every machine
+  // of a network game fields those of the computer nations only, so their tables stay the same.
+  if (!local && (IsOfflineGame() || IsComputerTurn())) RunSiteWeaponProduction();
   host.PlayNationMusic();
   return 1;
 }
@@ -320,13 +322,18 @@ void AlertPlayerTurn() {
 void EndActionPhase() {
   const GameStateRecord& g = State();
   if ((g.phase != PHASE_ACTION && g.phase != PHASE_END) || !IsLocalHumanNation(g.nation)) return;
+  // A client reports its own nation with the phase after the one it ended (7 after production),
+  // so the host can tell its turn is over even though the advance here moved to the next nation.
+  const u16 nation = g.nation;
+  const u16 next = static_cast<u16>(g.phase + 1);
   AdvancePhase();
   if (IsOfflineGame()) {
     GetGameHost().RequestPhaseAdvance();
   } else if (IsOfflineOrHost()) {
     ReportPhase();
+    GetGameHost().RequestPhaseAdvance();  // the host's loop goes on with the phases after this one
   } else {
-    GetTurnNetwork().SendTurnState(g.nation, g.phase);
+    GetTurnNetwork().SendTurnState(nation, next);
   }
 }
 

@@ -278,7 +278,7 @@ struct NetActionRecord {
   u16 startX, startY;
   u16 destX, destY;
   u16 endX, endY;
-  u16 moveState;
+  u16 moveState;  // the low byte; the high byte the weapon slot of an attack or launch (255 none)
   u16 actionMode;
   u16 targetParty;
   u16 targetNation;

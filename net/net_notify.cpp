@@ -10,7 +10,11 @@
 #include "model/host.h"
 #include "model/messages.h"
 #include "model/net_mode.h"
+#include "net/net_images.h"
 #include "net/net_session_manager.h"
+#include "net/net_setup.h"
+#include "net/net_sync.h"
+#include "net/net_ui_link.h"
 #include "net/net_standins.h"
 #include "net/peer_busy.h"
 #include "support/timed_popup.h"
@@ -43,7 +47,7 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
   switch (code) {
     case TVCMSG_SETSLOTID:
       SetLocalNetPlayer(GetOwnSlot(), 255);
-      OnWelcome();
+      GetNetUi().OnWelcome();
       break;
     case TVCMSG_SETSLOTDATA:
       OnPlayerList(*reinterpret_cast<const TvcSlotDataMessage*>(lParam));
@@ -62,8 +66,62 @@ int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
     }
     case TVCMSG_SESSION_LOST:  // the loss of the host comes as a departure
       break;
+    case TVCMSG_MAP_REDRAW:
+      GetNetUi().MarkGameOver();
+      break;
+    case TVCMSG_TURN_NOTICE:
+      OnPhaseChange(static_cast<u32>(lParam), extra);
+      break;
+    case TVCMSG_TURN_REQUEST:
+      OnTurnMessage(static_cast<u32>(lParam), extra);
+      break;
+    case TVCMSG_ACTION_SYNC:
+      OnActionRecord(ReadWire<NetActionRecord>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
+    case TVCMSG_ACTION_SYNC_REQUEST:
+      OnActionRecord2(ReadWire<NetActionRecord>(reinterpret_cast<const BYTE*>(lParam)), extra);
+      break;
+    case TVCMSG_PRODUCTION:
+    case TVCMSG_PRODUCTION_REQUEST: {
+      const auto m = ReadWire<TvcProductionMessage>(reinterpret_cast<const BYTE*>(lParam));
+      const u16 nation = m.nation & 0xFFFF, site = m.site & 0xFFFF, weapon = m.weapon & 0xFFFF;
+      if (code == TVCMSG_PRODUCTION)
+        OnProduction(nation, site, weapon);
+      else
+        OnProduction2(nation, site, weapon, extra);
+      break;
+    }
+    case TVCMSG_UNIT_ACTION:
+      OnUnitAction(ReadWire<OrderRecord>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
+    case TVCMSG_LABEL:
+    case TVCMSG_LABEL_REQUEST: {
+      const auto record = ReadWire<NetLabelRecord>(reinterpret_cast<const BYTE*>(lParam));
+      if (code == TVCMSG_LABEL)
+        OnLabel(record);
+      else
+        OnLabel2(record);
+      break;
+    }
+    case TVCMSG_CHATDATA:
+      GetNetUi().AddChatLine(ReadWire<TvcChatMessage>(reinterpret_cast<const BYTE*>(lParam)));
+      break;
+    case TVCMSG_APP_FILETRANSFER:
+      OnNetDataNotify(extra, lParam);
+      break;
+    case TVCMSG_RECEIVE_OK:
+      // Only the completion at every guest counts; a guest's progress changes nothing.
+      if (extra == RECEIVE_COMPLETE) {
+        if (lParam == NETDATA_MAP || lParam == NETDATA_GAME) {
+          SetNetWaitState(1);
+          GetNetUi().OnTransferConfirmed(static_cast<u16>(lParam));
+        } else {
+          DispatchSetupNotify(code, extra, lParam);
+        }
+      }
+      break;
     default:
-      if (code >= 1 && code <= TVCMSG_LAST) DispatchOtherNetNotify(code, extra, lParam);
+      if (code >= 1 && code <= TVCMSG_LAST) DispatchSetupNotify(code, extra, lParam);
       break;
   }
   return 0;
@@ -73,7 +131,7 @@ void OnPlayerList(const TvcSlotDataMessage& table) {
   for (int i = 0; i < NET_SLOT_COUNT; ++i)
     if (table.state[i]) CopyPeerText(g_slotNames[i], sizeof g_slotNames[i], table.name[i], NET_NAME_SIZE, NET_NAME_LENGTH);
   LogNetEvent("slots: " + DescribeSlotTable(table));
-  ShowSetupPlayerRows(table);
+  GetNetUi().ShowSetupPlayerRows(table);
 }
 
 const char* GetSlotNameEntry(u32 slot) { return slot < NET_SLOT_COUNT ? g_slotNames[slot] : ""; }
@@ -88,10 +146,10 @@ void OnPlayerLeft(u16 slot, LPARAM local) {
     case NET_PHASE_LOBBY:
     case NET_PHASE_MAP_SELECT:
       ShowDisconnectNotice(local == 1 ? NET_NOTICE_NO_SLOT : slot, 1);
-      CancelNetSetup();
+      GetNetUi().CancelNetSetup();
       return;
     case NET_PHASE_MAP_REDRAWN:
-      StopNetWait();
+      GetNetUi().StopNetWait();
       ShowDisconnectNotice(slot, 0);
       return;
     default:
@@ -102,7 +160,7 @@ void OnPlayerLeft(u16 slot, LPARAM local) {
   if (local == 1) {
     ShowDisconnectNotice(NET_NOTICE_NO_SLOT, 1);
   } else if (slot == 0) {
-    StopNetWait();
+    GetNetUi().StopNetWait();
     ShowDisconnectNotice(0, 1);
   } else if (session->IsSessionHost()) {
     ShowDisconnectNotice(slot, 0);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "net/net_session_manager.h"
-#include "net/net_standins.h"
 
 namespace {
 
@@ -127,13 +126,19 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     case TVCMSG_GAME_FROM_SERVER:
     case TVCMSG_GAME_FROM_CLIENT:
     case TVCMSG_PRODUCTION:
-    case TVCMSG_PRODUCTION_REQUEST:
       NotifyMainWindow(static_cast<u16>(id), 0, lp);
       break;
+    case TVCMSG_PRODUCTION_REQUEST:  // the host learns whose request it is from the stamped sender
+      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(view.senderSlot), lp);
+      break;
     case TVCMSG_FILETRANSFER_HEADER:
+      OnFileHeader(from, data, size);
+      break;
     case TVCMSG_FILETRANSFER_DATA:
+      OnFileData(from, data, size);
+      break;
     case TVCMSG_RECEIVE_OK:
-      OnFileTransferMessage(*this, data, size);
+      OnReceiveOk(data, size);
       break;
     case TVCMSG_DISCCONECT:
       OnDisconnectMessage(ReadWire<TvcSlotMessage>(data).slot);
@@ -178,11 +183,13 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       break;
     }
     case TVCMSG_TURN_REQUEST:
-      NotifyMainWindow(TVCMSG_TURN_REQUEST, 0, ReadWire<TvcTurnRequestMessage>(data).turnWord);
+      NotifyMainWindow(TVCMSG_TURN_REQUEST, static_cast<u16>(view.senderSlot),
+                       ReadWire<TvcTurnRequestMessage>(data).turnWord);
       break;
     case TVCMSG_ACTION_SYNC:
     case TVCMSG_ACTION_SYNC_REQUEST:
-      NotifyMainWindow(static_cast<u16>(id), 0, reinterpret_cast<LPARAM>(data + offsetof(TvcActionSyncMessage, record)));
+      NotifyMainWindow(static_cast<u16>(id), id == TVCMSG_ACTION_SYNC ? 0 : static_cast<u16>(view.senderSlot),
+                       reinterpret_cast<LPARAM>(data + offsetof(TvcActionSyncMessage, record)));
       break;
     case TVCMSG_UNIT_ACTION:
       NotifyMainWindow(TVCMSG_UNIT_ACTION, 0, reinterpret_cast<LPARAM>(data + offsetof(TvcUnitActionMessage, order)));

@@ -165,7 +165,10 @@ HRESULT NetSessionManager::SendChat(u16 recipients, const char* text, int withNa
   const char* body = text ? text : "";
   CopyPeerText(message.text + headLength, CHAT_TEXT_SIZE - headLength, body, std::strlen(body) + 1,
                CHAT_TEXT_SIZE - headLength - 1);
-  return SendToAll(&message, sizeof message);
+  HRESULT hr = SendToAll(&message, sizeof message);
+  // The sender's own line shows here too (ShowOwnChat).
+  if (SUCCEEDED(hr)) NotifyMainWindow(TVCMSG_CHATDATA, 0, reinterpret_cast<LPARAM>(&message));
+  return hr;
 }
 
 HRESULT NetSessionManager::SendReceiveOk(u32 blocksLeft, u32, u32 kind) {

@@ -70,6 +70,12 @@ NetSessionManager* GetSession() { return g_manager; }
 
 int IsSessionStarted() { return g_manager ? g_manager->IsLobbyLaunched() : 0; }
 
+u16 GetNetPlayerNation(u32 slot) {
+  if (IsOfflineGame() || !g_manager || slot >= NET_SLOT_COUNT) return 255;
+  const u32 nation = g_manager->GetGameSettingBlock()->player[slot].nation;
+  return nation >= 1 && nation <= NATION_COUNT ? static_cast<u16>(nation - 1) : 255;
+}
+
 int NetSessionManager::ResetSessionManager() {
   {
     std::lock_guard lock(mutex_);
@@ -88,9 +94,14 @@ int NetSessionManager::ResetSessionManager() {
     std::memset(votes_, 0, sizeof votes_);
     gameSetting_ = NetGameSetting{};
     slotDataCopy_ = TvcSlotDataMessage{};
+    receive_.reset();
+    std::memset(receiveOrder_, 0, sizeof receiveOrder_);
+    std::memset(receiveProgress_, 0, sizeof receiveProgress_);
+    countedKind_ = 0;
     maxPlayers_ = 0;
     ownSlot_ = NET_NO_SLOT;
   }
+  sending_ = 0;
   stopRequested_ = false;
   deferredClose_ = false;
   threadNotifying_ = false;

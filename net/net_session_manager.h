@@ -14,6 +14,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "net/net_messages.h"
 #include "support/net_session.h"
@@ -57,6 +59,21 @@ struct NetSlot {
   DPID playerId = DPID_UNKNOWN;
   u32 leaving = 0;  // the slot's player announced its departure
 };
+
+// The transfer being received: its header, the header of the last block taken, the data so far
+// and who sends it.
+struct FileReceiveRecord {
+  TvcFileHeaderMessage header{};
+  TvcFileDataMessage lastBlock{};
+  std::vector<BYTE> buffer;  // header.totalSize bytes
+  u32 received = 0;          // blocks taken, in order
+  DPID sender = DPID_UNKNOWN;
+};
+
+// The largest transfer a receiver takes, by kind: a packed image may be half again its size.
+u32 MaxTransferSize(u16 kind);
+inline constexpr u32 NET_DEFAULT_BLOCK = 10240;  // a block length of 128 stands for it
+inline constexpr u32 NET_MAX_BLOCK = kMaxSessionMessage - sizeof(TvcFileDataMessage);
 
 struct NetMsgRateStats {
   float current = 0;
@@ -123,6 +140,10 @@ class NetSessionManager {
   void ClearPeerLeftInGame();
   // The host's collection of step ends (the set-up protocol's); 65534 when a player left.
   void CollectThinkEnd(u16 slot);
+  HRESULT SendRequestSendOrder();
+  // The host's vote collection (five entries).
+  void GetVotes(u32* votes) const;
+  void SetVotes(const u32* votes);
 
   // ---- Senders: 0, E_FAIL without a local player, while closing or on the wrong role, or the
   // send's result. ----
@@ -157,6 +178,40 @@ class NetSessionManager {
   HRESULT BroadcastUnitAction(const OrderRecord& order);
   HRESULT SendMapLabel(const NetLabelRecord& record);
   HRESULT SendMapLabelRequest(const NetLabelRecord& record);
+  // ---- File transfer ----
+  // A header and the numbered blocks of data to a player (DPID_ALLPLAYERS or DPID_SERVERPLAYER),
+  // 10 ms apart. On the host the guests' receipts of the earlier transfer are forgotten and this
+  // kind's are counted. 0, E_FAIL (no local player, no data or nothing to send), E_OUTOFMEMORY, or
+  // the send's result.
+  HRESULT SendFile(DPID to, const char* name, const void* data, u32 size, u16 kind, u16 subValue, u32 blockLength,
+                   u32 reply);
+  HRESULT SendDataToAll(const char* name, const void* data, u32 size, u16 kind, u16 subValue, u32 blockLength,
+                        u32 reply) {
+    return SendFile(DPID_ALLPLAYERS, name, data, size, kind, subValue, blockLength, reply);
+  }
+  HRESULT SendDataToHost(const char* name, const void* data, u32 size, u16 kind, u16 subValue, u32 blockLength,
+                         u32 reply) {
+    return SendFile(DPID_SERVERPLAYER, name, data, size, kind, subValue, blockLength, reply);
+  }
+  // Forgets the transfer being received.
+  void FreeReceiveRecord();
+  // The transfer being received (read during its notifications); 0 or empty without one.
+  u32 GetMsgDataSize() const;
+  // The data, valid until the record is freed (user-interface thread, during notification 15).
+  const BYTE* GetMsgData() const;
+  u32 GetMsgTotalLength() const;  // block count
+  u16 GetMsgDataKind() const;
+  u32 GetMsgExtraWord() const;  // the index of the last block
+  u32 GetMsgBlockLength() const;
+  std::string GetMsgName() const;
+  u32 GetMsgLastBlockLength() const;
+  u32 GetMsgSenderSlot() const;
+  // Host: the rank in which a guest completed the current transfer (0 not yet), and the blocks it
+  // still missed when it last reported.
+  u32 GetReceiveOrder(u32 slot) const;
+  u32 GetReceiveProgress(u32 slot) const;
+  int IsSending() const { return sending_.load() ? 1 : 0; }
+
   // One message to a player (DPID_ALLPLAYERS, DPID_SERVERPLAYER or a slot's player).
   HRESULT SendToPlayer(DPID to, const void* data, DWORD size);
 
@@ -192,6 +247,9 @@ class NetSessionManager {
   void HandleSystemMessage(const BYTE* data, DWORD size);
   void HandleAppMessage(DPID from, const BYTE* data, DWORD size);
   void OnSlotData(const BYTE* data, DWORD size);
+  void OnFileHeader(DPID from, const BYTE* data, DWORD size);
+  void OnFileData(DPID from, const BYTE* data, DWORD size);
+  void OnReceiveOk(const BYTE* data, DWORD size);
   void OnDisconnectMessage(u32 slot);
   void Drop(DPID from, const BYTE* data, DWORD size, const char* reason);
   void CountReceivedMessage();
@@ -228,6 +286,11 @@ class NetSessionManager {
   u32 votes_[NET_SLOT_COUNT] = {};  // the set-up protocol's vote collection
   NetGameSetting gameSetting_{};
   TvcSlotDataMessage slotDataCopy_{};  // the last table a client received, as notified
+  std::unique_ptr<FileReceiveRecord> receive_;
+  u32 receiveOrder_[NET_SLOT_COUNT] = {};
+  u32 receiveProgress_[NET_SLOT_COUNT] = {};
+  u16 countedKind_ = 0;  // host: the kind of the transfer whose receipts it counts, 0 none
+  std::atomic<u32> sending_{0};
   u32 maxPlayers_ = 0;
   u32 ownSlot_ = NET_NO_SLOT;
   NET_PHASE phase_ = NET_PHASE_NONE;
@@ -255,3 +318,6 @@ NetSessionManager* NewNetSessionManager();
 NetSessionManager* GetSession();
 // 1 once a lobby session was opened (0 before the manager exists).
 int IsSessionStarted();
+// The 0-based nation of a slot's player in the game setting; 255 off-line, for a slot out of range
+// or a player without a nation.
+u16 GetNetPlayerNation(u32 slot);

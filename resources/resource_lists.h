@@ -13,6 +13,8 @@
 #include "dialogs/arms_dialogs.h"
 #include "dialogs/battle_dialogs.h"
 #include "dialogs/briefing.h"
+#include "dialogs/chat_window.h"
+#include "dialogs/net_setup.h"
 #include "dialogs/notices.h"
 #include "dialogs/opening.h"
 #include "dialogs/party_dialogs.h"
@@ -32,6 +34,7 @@
 // String tables.
 #include "settings_strings.h"
 #include "map_window_strings.h"
+#include "net_setup_strings.h"
 #include "shell_strings.h"
 #include "game_dialog_strings.h"
 #include "info_strings.h"
@@ -40,9 +43,10 @@
 inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
     kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
     kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs,
-    kRealFightDialogs, kActingDialogs, kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs);
+    kRealFightDialogs, kActingDialogs, kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs, kChatWindowDialogs,
+    kNetSetupDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =
     JoinTables<platform::StringResource>(kShellStrings, kSettingsStrings, kGameDialogStrings, kInfoWindowStrings,
-                                         kWindowStrings, kMapWindowStrings);
+                                         kWindowStrings, kMapWindowStrings, kNetSetupStrings);

@@ -14,6 +14,9 @@
 #include "net/net_session_manager.h"
 #include "shell/child_classes.h"
 #include "shell/main_frame.h"
+#include "shell/net_setup_dialog.h"
+#include "shell/net_ui.h"
+#include "net/net_sync.h"
 #include "shell/main_loop.h"
 #include "shell/pending/map_windows.h"
 #include "shell/map_host.h"
@@ -71,6 +74,7 @@ void Release(Made& made) {
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   SetGameHost(nullptr);
+  RemoveNetUi();
   SetDrawHost(nullptr);
   if (made.mutex) CloseHandle(made.mutex);
 }
@@ -143,10 +147,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   made.objects = true;
   SetNetNoticeTitle(GetTitleString());
   made.session->SetSessionNotify(frame, UM_NET_NOTIFY);
+  InstallNetUi();
+  InstallNetSync();
   if (!made.session->StartFromLobby()) {
     MessageBox(nullptr, kNoSession, GetTitleString(), MB_OK | MB_SYSTEMMODAL);
     return GiveUp(made);
   }
+  if (made.session->IsLobbyLaunched()) OpenNetSetupDialog(frame);
 
   ClearShiftFlag();
   made.accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(300));

@@ -11,7 +11,7 @@
 #include "shell/main_frame.h"
 #include "shell/map_view.h"
 #include "shell/pending/info_windows.h"
-#include "shell/pending/network.h"
+#include "shell/chat_window.h"
 #include "shell/settings.h"
 #include "shell/tool_window.h"
 #include "shell/win_main.h"

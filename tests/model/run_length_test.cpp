@@ -146,3 +146,18 @@ TEST(RunLength, BadStreamsUnpackToNothingAndStayInTheDestination) {
 }
 
 }  // namespace
+
+// Data that packing makes larger (every byte twice, then odd bytes) still packs into a stream that
+// unpacks to it, within the bound, and a smaller buffer is refused.
+TEST(RunLength, PacksAlwaysWithinItsBound) {
+  std::vector<std::uint8_t> in;
+  for (int i = 0; i < 1001; ++i) in.insert(in.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+  in.push_back(7);
+  const auto size = static_cast<std::uint32_t>(in.size());
+  std::vector<std::uint8_t> packed(PackedBound(size)), out(size);
+  const std::uint32_t n = PackRunLengthAlways(packed.data(), PackedBound(size), in.data(), size);
+  ASSERT_GT(n, size);
+  EXPECT_EQ(UnpackRunLength(out.data(), packed.data(), RLE_BYTES, n, size), size);
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(PackRunLengthAlways(packed.data(), PackedBound(size) - 1, in.data(), size), 0u);
+}

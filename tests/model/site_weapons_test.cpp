@@ -6,7 +6,10 @@
 
 #include "fixtures/game_tables.h"
 #include "fixtures/world.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
+#include "model/turn_driver.h"
 
 namespace {
 
@@ -121,6 +124,34 @@ TEST_F(SiteWeapons, AFieldedWeaponIsArmedFromTheStockAndReturnsWhatItHasLeft) {
 TEST_F(SiteWeapons, ANationWithoutAFreeSlotFieldsNothing) {
   for (u16 p = 0; p < PARTIES_PER_NATION; ++p) PlaceParty(p, DUD, 0, 0);
   EXPECT_EQ(CreateSiteWeaponParty(12, 10, NO_INDEX, fortress), -1);
+}
+
+// The turn start fields the sites' weapons of a computer nation only; a person's are the person's,
+// also at the machines where the person does not play, so every machine's tables stay the same.
+TEST_F(SiteWeapons, TheTurnStartFieldsTheWeaponsOfAComputerNationOnly) {
+  struct Case {
+    const char* what;
+    u16 controller;
+    u32 localSlot;  // 255: off-line
+    bool fields;
+  };
+  const Case cases[] = {
+      {"off-line, the computer", NATION_CTRL_COMPUTER, 255, true},
+      {"a network game, the computer", NATION_CTRL_COMPUTER, 0, true},
+      {"a person at this machine", NATION_CTRL_NETWORK + 1, 1, false},
+      {"a person at another machine", NATION_CTRL_NETWORK + 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    Build();
+    SetOfflineGame(c.localSlot == 255 ? 1 : 0);
+    SetLocalNetPlayer(c.localSlot, 0);
+    GetNationRecord(1)->controller = c.controller;
+    S(base).lastLaunch = 2;
+    RunPhaseStep(PHASE_TURNSTART);
+    EXPECT_EQ(P(0).weapon != NO_INDEX, c.fields) << c.what;
+  }
+  SetLocalNetPlayer(255, 255);
+  SetOfflineGame(1);
 }
 
 }  // namespace

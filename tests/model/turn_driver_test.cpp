@@ -427,6 +427,35 @@ TEST_F(TurnDriver, ANetworkHostRunsOneStepAndReportsIt) {
   EXPECT_EQ(net.sent.back(), "state 1 6");
 }
 
+// A person ending a phase in a network game: the host reports the new phase and asks for its loop
+// to go on (else it stops at the next nation's first phase); a client reports its own nation with
+// the phase after the one it ended, 7 after production, though its advance moved to nation 2.
+TEST_F(TurnDriver, APersonsPhaseEndIsReportedSoTheHostGoesOn) {
+  struct Case {
+    u32 slot;
+    u16 phase;
+    std::string sent;
+    std::size_t advances;
+  };
+  const Case cases[] = {{0, PHASE_ACTION, "phase 1 6 2", 1},
+                        {0, PHASE_END, "phase 2 0 2", 1},
+                        {1, PHASE_ACTION, "state 1 6", 0},
+                        {1, PHASE_END, "state 1 7", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    RecordingNetwork net;
+    host.calls.clear();
+    SetOfflineGame(0);
+    SetLocalNetPlayer(c.slot, 0);
+    SetNation(1, static_cast<u16>(NATION_CTRL_NETWORK + c.slot), 0x1);
+    SetNation(2, NATION_CTRL_COMPUTER, 0x2);
+    At(1, c.phase);
+    EndActionPhase();
+    EXPECT_EQ(net.sent, std::vector<std::string>{c.sent});
+    EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), c.advances);
+  }
+}
+
 // Production happens in network games too: the host produces for its computer nations and waits
 // for the person at another machine to end the phase.
 TEST_F(TurnDriver, ANetworkHostRunsTheProductionPhase) {

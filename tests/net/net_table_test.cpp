@@ -86,13 +86,13 @@ std::vector<BYTE> Valid(u32 id, u32 slot) {
       TvcFileHeaderMessage m{};
       m.id = 13;
       m.slot = slot;
-      m.kind = NETDATA_MAP;
+      m.kind = slot == 0 ? NETDATA_MAP : NETDATA_TURN_TOKEN;  // the host sends maps, a guest its token
       m.totalSize = m.blockLength = 10;
       m.blockCount = 1;
       std::strcpy(m.name, "map");
       return Bytes(m);
     }
-    case 14: return WithData(TvcFileDataMessage{14, 0, 0, 10}, 10);
+    case 14: return WithData(TvcFileDataMessage{14, 0, 0, 10}, 10);  // the first block of 13's transfer
     case 16: return Bytes(TvcReceiveOkMessage{16, slot, RECEIVE_COMPLETE, NETDATA_MAP});
     case 18: return WithData(TvcGameFromServerMessage{18, 3, 100}, 3);
     case 19: return WithData(TvcGameFromClientMessage{19, slot, 3, 1}, 3);

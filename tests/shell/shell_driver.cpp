@@ -18,6 +18,9 @@
 //              person, saves it as NAME (Save As), then clicks Exit and answers "don't save";
 //   continue NAME
 //              opens the saved game NAME, lets it run, then clicks Exit and answers "don't save";
+//   net [PATH] [GUESTS] [TURNS]
+//              one machine of a network game started by tvlobby (net_driver.h); its standard
+//              input ending clicks File, Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 //   game PATH  starts QTV2002_1-1 as a new game, prints "party X Y" (the desktop point of an own
 //              party's cell), "hq L T R B" and "ready", then answers lines on its standard input
@@ -61,6 +64,7 @@
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menu.h"
+#include "net_driver.h"
 #include "start_game.h"
 
 namespace {
@@ -70,6 +74,7 @@ std::string g_path;
 bool g_shown = false;
 std::atomic<bool> g_inputEnded{false};
 int g_page = 2;
+int g_turns = 0;  // net: the turns to play
 
 void Print(const char* name, RECT r) {
   std::printf("%s %ld %ld %ld %ld\n", name, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -310,6 +315,22 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     StartGameMode();
     return;
   }
+  if (g_mode == "net") {
+    KillTimer(nullptr, id);
+    StartNetDriver(g_path == "-" ? "" : g_path, g_page, g_turns);
+    std::thread([] {
+      while (std::getchar() != EOF) {
+      }
+      g_inputEnded = true;
+    }).detach();
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      if (!g_inputEnded) return;
+      KillTimer(nullptr, timer);
+      platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+      ClickExit(GetMainFrame());
+    });
+    return;
+  }
   if (!g_shown) {
     g_shown = true;
     std::printf("frame menu %d children %d\n", GetMenuItemCount(GetMenu(frame)),
@@ -353,13 +374,14 @@ int main(int argc, char** argv) {
   const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening" ||
                         mode == "new" || mode == "continue" || mode == "game";
   if (mode.empty() || (withPath && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|net [PATH] [GUESTS] [TURNS]|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
                  "       new NAME|continue NAME|game PATH\n");
     return 2;
   }
   g_mode = argv[1];
   if (argc > 2) g_path = argv[2];
   if (argc > 3) g_page = std::atoi(argv[3]);
+  if (argc > 4) g_turns = std::atoi(argv[4]);
   if (!platform::StartBackend("tvwin")) return 1;
   if (g_mode != "start") SetTimer(nullptr, 0, 20, Drive);
   const int code = WinMain(GetModuleHandle(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);

@@ -26,7 +26,7 @@ launch() {
   mkfifo "$work/$side.in"
   local args=(host --name "$name" --address 127.0.0.1 --port 0 --port-file "$work/port")
   if [ "$mode" = join ]; then args=(join --address "127.0.0.1:$(cat "$work/port")" --name "$name"); fi
-  env "$@" timeout 60 "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/$program" \
+  env "$@" timeout "${side_timeout:-60}" "$work/$side/tvlobby" "${args[@]}" --program "$work/$side/$program" \
     <"$work/$side.in" >"$work/$side.out" 2>&1 &
   pids+=($!)
   local fd
@@ -47,4 +47,24 @@ count() { grep -cxF "$2" "$work/$1.out" || true; }
 wait_for() {  # side, line
   for _ in $(seq 300); do has "$1" "$2" && return; sleep 0.05; done
   fail "$1 never printed: $2"
+}
+
+# place <file> <folder>: a hard link where the file system allows one, else a copy (a program
+# finds its folder from its own file, so it must lie in the folder).
+place() { ln "$1" "$2/" 2>/dev/null || cp "$1" "$2/"; }
+
+# program_folder <side> <game folder> <driver>: a program folder of the side's own, the data
+# linked, the programs and the driver placed, a registry store that names the copy.
+program_folder() {
+  local side=$1 game=$2 driver=$3
+  mkdir "$work/$side"
+  for entry in "$game"/*; do
+    case $(basename "$entry") in
+      tvwin | tvlobby | libQMLibR.so) place "$entry" "$work/$side" ;;
+      registry.txt | tvwin.ini) ;;
+      *) ln -s "$entry" "$work/$side/" ;;
+    esac
+  done
+  place "$driver" "$work/$side"
+  sed "s|^\"DSTPATH\"=.*|\"DSTPATH\"=\"$work/$side\"|" "$game/registry.txt" >"$work/$side/registry.txt"
 }

@@ -9,27 +9,13 @@ game=$(cd "$1" && pwd)
 driver=$2
 source "$(dirname "$0")/lobby_sides.sh"
 
-# place <file> <folder>: a hard link where the file system allows one, else a copy (a program
-# finds its folder from its own file, so it must lie in the folder).
-place() { ln "$1" "$2/" 2>/dev/null || cp "$1" "$2/"; }
-
-# A program folder of its own: the data linked, the programs placed, a registry store that names
-# the copy.
+# A program folder of its own, with a launcher of the driver: the launcher starts a program
+# without arguments.
 folder() {
   local side=$1
-  mkdir "$work/$side"
-  for entry in "$game"/*; do
-    case $(basename "$entry") in
-      tvwin | tvlobby | libQMLibR.so) place "$entry" "$work/$side" ;;
-      registry.txt | tvwin.ini) ;;
-      *) ln -s "$entry" "$work/$side/" ;;
-    esac
-  done
-  place "$driver" "$work/$side"
-  # The launcher starts a program without arguments.
+  program_folder "$side" "$game" "$driver"
   printf '#!/bin/sh\nexec "%s" hold\n' "$work/$side/shell_driver" >"$work/$side/hold"
   chmod +x "$work/$side/hold"
-  sed "s|^\"DSTPATH\"=.*|\"DSTPATH\"=\"$work/$side\"|" "$game/registry.txt" >"$work/$side/registry.txt"
 }
 
 # start <side> host|join <name> [tvwin|hold]: the side's tvwin (or the driver), started by its

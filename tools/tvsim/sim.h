@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/host.h"
+#include "model/tables.h"  // HashGameTables
 #include "win/types.h"
 
 // The first broken invariant of the tables, empty when they all hold: the tables pass the file
@@ -15,8 +16,6 @@
 // cells and sites name parties that are there, carriers the parties they carry, and war funds lie
 // in 0..99,999,999.
 std::string CheckInvariants();
-// FNV-1a over the game tables that a saved game holds, and the labels.
-std::uint64_t HashGameTables();
 
 class SimHost;
 

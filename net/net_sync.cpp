@@ -1,0 +1,392 @@
+#include "net/net_sync.h"
+
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "model/action_state.h"
+#include "model/capture.h"
+#include "model/commands.h"
+#include "model/computer_player.h"
+#include "model/driver_flags.h"
+#include "model/fuel.h"
+#include "model/game_outcome.h"
+#include "model/game_start.h"
+#include "model/host.h"
+#include "model/labels.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
+#include "model/production.h"
+#include "model/tables.h"
+#include "model/turn_driver.h"
+#include "model/turn_network.h"
+#include "model/turn_start.h"
+#include "net/net_session_manager.h"
+#include "net/net_standins.h"
+#include "net/net_ui_link.h"
+#include "net/peer_busy.h"
+
+namespace {
+
+constexpr u16 kEndOfGameTurn = 0;  // a phase notice of phase 3 and turn 0 ends the game
+
+struct TurnState {
+  u16 nation = 255, phase = 255, turn = 254;
+};
+TurnState g_sentTurn;
+int g_replaying = 0;
+u32 g_refused = 0;
+
+NetSessionManager* Session() { return IsOfflineGame() ? nullptr : GetSession(); }
+// This machine runs the rules of a network game (its slot is the host's).
+bool IsHost() { return !IsOfflineGame() && IsOfflineOrHost(); }
+u16 Seconds() { return static_cast<u16>(std::time(nullptr) & 0xFFFF); }
+
+int CloseIfOver() { return GetNetUi().CloseIfGameOver(); }
+
+void Refuse(const char* what, u32 slot) {
+  ++g_refused;
+  LogNetEvent(std::string("refused ") + what + " of slot " + std::to_string(slot));
+}
+
+// Whether the guest at slot plays nation, and that nation holds the turn now in one of the phases.
+// The host's computer player plays now: a computer nation's turn, or the missiles in flight of any
+// nation, a person's too, in its missile phase. Its orders then travel as unit actions.
+bool HostComputerPlays() { return IsComputerTurn() || GetPhase0Flag(); }
+
+bool SlotHoldsTurn(u32 slot, u16 nation, std::initializer_list<u16> phases) {
+  const NationRecord* n = GetNationRecord(nation);
+  const GameStateRecord& g = *GetGameState();
+  if (!n || slot == 0 || slot >= NET_SLOT_COUNT || n->controller != NATION_CTRL_NETWORK + slot) return false;
+  if (g.nation != nation) return false;
+  for (u16 p : phases)
+    if (g.phase == p) return true;
+  return false;
+}
+
+class NetTurnLink : public TurnNetwork {
+ public:
+  int SendPhaseChange(u16 nation, u16 phase, u16 turn) override { return ::SendPhaseChange(nation, phase, turn); }
+  int SendTurnState(u16 nation, u16 phase) override { return ::SendTurnState(nation, phase); }
+  int IsAnyPeerBusy() override { return ::IsAnyPeerBusy(); }
+};
+NetTurnLink g_turnLink;
+
+// The game tables as a saved game holds them, to take back a replay that was refused half way.
+class TableSnapshot {
+ public:
+  TableSnapshot() {
+    for (const Part& p : Parts()) data_.emplace_back(p.at, p.at + p.size);
+    action_ = *GetActionState();
+  }
+  void Restore() const {
+    std::size_t i = 0;
+    for (const Part& p : Parts()) std::memcpy(p.at, data_[i++].data(), p.size);
+    *GetActionState() = action_;
+  }
+
+ private:
+  struct Part {
+    u8* at;
+    std::size_t size;
+  };
+  static std::vector<Part> Parts() {
+    return {{reinterpret_cast<u8*>(GetGameState()), sizeof(GameStateRecord)},
+            {reinterpret_cast<u8*>(GetSiteTable()), SITE_TABLE_SIZE},
+            {reinterpret_cast<u8*>(GetNationTable()), NATION_TABLE_SIZE},
+            {reinterpret_cast<u8*>(GetMapCells()), MAP_CELL_TABLE_SIZE},
+            {GetHexFlagMap2(), HEX_FLAG_MAP_SIZE},
+            {reinterpret_cast<u8*>(GetPartyTable()), PARTY_TABLE_SIZE},
+            {reinterpret_cast<u8*>(GetWarStatsTable()), WAR_STATS_TABLE_SIZE},
+            {reinterpret_cast<u8*>(GetLabelTable()), LABEL_TABLE_SIZE}};
+  }
+  std::vector<std::vector<u8>> data_;
+  ActionState action_{};
+};
+
+NetActionRecord RecordFromState() {
+  const ActionState& a = *GetActionState();
+  NetActionRecord r{};
+  r.selectedParty = a.selectedParty;
+  r.nation = a.selectedNation;
+  r.startX = a.startX;
+  r.startY = a.startY;
+  r.destX = a.destX;
+  r.destY = a.destY;
+  r.endX = a.endX;
+  r.endY = a.endY;
+  // The weapon slot of an attack or a launch rides in the high byte of the move state, so that
+  // every machine fights the person's battle with the weapon the person chose.
+  const bool slotted = a.actionMode == ACTION_MODE_ATTACK || a.actionMode == ACTION_MODE_FIRE;
+  r.moveState = static_cast<u16>((a.moveState & 0xFF) | (slotted ? (GetChosenTarget() & 0xFF) << 8 : 0xFF00));
+  r.actionMode = static_cast<u16>(a.actionMode);
+  r.targetParty = a.targetParty;
+  r.targetNation = a.targetNation;
+  r.targetX = a.targetX;
+  r.targetY = a.targetY;
+  r.surrenderAnswer = a.surrenderAnswer;
+  r.battleSeed = a.battleSeed;
+  return r;
+}
+
+}  // namespace
+
+// Replays another machine's action; 0 when it was refused (the tables are then as before).
+int ReplayActionRecord(const NetActionRecord& record, bool strict) {
+  OrderRecord order{};
+  if (!BuildOrderRecord(record, order)) return 0;
+  std::unique_ptr<TableSnapshot> before;
+  if (strict) before = std::make_unique<TableSnapshot>();
+  g_replaying = 1;
+  SetStrictReplay(strict ? 1 : 0);
+  TakeReplayRefused();
+  int done = GoRemoteOrder(order, record.nation);
+  if (strict && TakeReplayRefused()) done = 0;
+  SetStrictReplay(0);
+  g_replaying = 0;
+  if (!done && before) {
+    before->Restore();
+    GetGameHost().RedrawMap();
+  }
+  AfterNetworkEvent();
+  return done;
+}
+
+namespace {
+
+void SyncEndOfActionHost(const NetActionRecord* given) {
+  NetSessionManager* session = Session();
+  if (!session) return;
+  const u16 nation = given ? given->nation : GetActionState()->selectedNation;
+  const NationRecord* n = GetNationRecord(nation);
+  // Its orders travel as unit actions.
+  if (!n || n->controller == NATION_CTRL_COMPUTER || (!given && GetPhase0Flag())) return;
+  session->SendActionSync(given ? *given : RecordFromState());
+  CloseIfOver();
+}
+
+}  // namespace
+
+void InstallNetSync() { SetTurnNetwork(&g_turnLink); }
+
+int SendPhaseChange(u16 nationWord, u16 phase, u16 turn) {
+  NetSessionManager* session = Session();
+  if (!session) return 1;
+  if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
+  session->SendTurnNotice(nationWord, phase, turn, Seconds());
+  CloseIfOver();
+  return 1;
+}
+
+int SendTurnState(u16 nationWord, u16 phase) {
+  NetSessionManager* session = Session();
+  if (!session) return 1;
+  const GameStateRecord& g = *GetGameState();
+  g_sentTurn = {g.nation, g.phase, g.turn};
+  if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
+  session->SendTurnRequest(nationWord, phase);
+  if (phase == PHASE_END) ConsumeFuel();
+  return 1;
+}
+
+void SyncEndOfAction() {
+  if (!Session() || g_replaying) return;
+  if (IsHost()) {
+    SyncEndOfActionHost(nullptr);
+  } else if (IsLocalHumanNation(GetActionState()->selectedNation)) {
+    Session()->SendActionSyncRequest(RecordFromState());
+  }
+}
+
+int SendUnitAction(const OrderRecord& order) {
+  NetSessionManager* session = Session();
+  if (!session || !IsHost() || !HostComputerPlays()) return 0;
+  OrderRecord sent = order;
+  sent.partyRef = sent.cellRef = sent.siteRef = sent.carrierRef = sent.destCellRef = sent.destSiteRef = 0;
+  const bool ok = SUCCEEDED(session->BroadcastUnitAction(sent));
+  CloseIfOver();
+  return ok ? 1 : 0;
+}
+
+int SendProductionToPeers(u16 nation, u16 site, u16 weapon) {
+  NetSessionManager* session = Session();
+  if (!session) return 1;
+  if (session->IsSessionHost())
+    session->SendProduction(nation, site, weapon);
+  else
+    session->SendProductionRequest(nation, site, weapon);
+  return 1;
+}
+
+void OnPhaseChange(u32 turnWord, u16) {
+  const u16 word = turnWord & 0xFFFF;
+  const u16 nation = word & 0xF, phase = (turnWord >> 16) & 0xFF, turn = (turnWord >> 24) & 0xFF;
+  if (const u16 fallen = (word >> 4) & 0xF) FallOfNation(fallen);
+  GameStateRecord& g = *GetGameState();
+  if (phase == PHASE_REPLENISH && turn == kEndOfGameTurn) {
+    RequestGameOver();
+    CloseIfOver();
+    return;
+  }
+  // The turn travels as its low byte.
+  if (g.nation == nation && g.phase == phase && (g.turn & 0xFF) == turn) {
+    CloseIfOver();
+    return;
+  }
+  if (phase == PHASE_END) ConsumeFuel();
+  g.nation = nation;
+  g.phase = phase;
+  // The turn travels as its low byte; the high byte is this machine's.
+  g.turn = static_cast<u16>((g.turn & 0xFF00) | turn);
+  RunPhaseStep(phase);
+  GetGameHost().NotifyNationChangedAll(1, 0);
+  CloseIfOver();
+}
+
+void OnTurnMessage(u32 turnWord, u32 senderSlot) {
+  NetSessionManager* session = Session();
+  if (!IsHost()) return;
+  const u16 word = turnWord & 0xFF;
+  const u16 nation = word & 0xF, phase = static_cast<u16>(turnWord >> 16);
+  // The guest reports the phase it advanced to from its action or production phase.
+  if (!SlotHoldsTurn(senderSlot, nation, {PHASE_ACTION, PHASE_END}) || (phase != PHASE_END && phase != PHASE_OVER)) {
+    Refuse("a turn request", senderSlot);
+    return;
+  }
+  if (const u16 fallen = (word >> 4) & 0xF) FallOfNation(fallen);
+  if (session) session->SendTurnNotice(word, phase, GetGameState()->turn, Seconds());
+  CloseIfOver();
+  if (phase == PHASE_OVER)
+    NetEndPhaseB();
+  else
+    NetEndPhaseA();
+}
+
+void OnActionRecord(const NetActionRecord& record) {
+  if (!IsLocalHumanNation(record.nation)) ReplayActionRecord(record, false);
+  CloseIfOver();
+}
+
+void OnActionRecord2(const NetActionRecord& record, u32 senderSlot) {
+  if (!IsHost()) return;
+  if (!SlotHoldsTurn(senderSlot, record.nation, {PHASE_ACTION})) {
+    Refuse("an action", senderSlot);
+    return;
+  }
+  if (!ReplayActionRecord(record, true)) {
+    Refuse("an action that is not a candidate", senderSlot);
+    return;
+  }
+  SyncEndOfActionHost(&record);
+}
+
+void OnProduction(u16 nation, u16 site, u16 weapon) {
+  if (IsLocalHumanNation(nation)) return;  // made here already
+  if (CreateProducedParty(nation, site, weapon) != NO_INDEX) PlacePartiesOnCells();
+}
+
+void OnProduction2(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
+  NetSessionManager* session = Session();
+  if (!IsHost()) return;
+  const SiteRecord* s = site < SITE_COUNT ? GetSiteTable() + site : nullptr;
+  if (!SlotHoldsTurn(senderSlot, nation, {PHASE_END}) || !s || s->owner != nation) {
+    Refuse("a purchase", senderSlot);
+    return;
+  }
+  if (session) session->SendProduction(nation, site, weapon);
+  if (CreateProducedParty(nation, site, weapon) != NO_INDEX) PlacePartiesOnCells();
+}
+
+void OnUnitAction(const OrderRecord& order) {
+  if (IsHost()) return;
+  g_replaying = 1;
+  GoRemoteOrder(order, GetGameState()->nation);
+  g_replaying = 0;
+  AfterNetworkEvent();
+  CloseIfOver();
+}
+
+void FallOfNation(u16 nation) {
+  NationRecord* n = GetNationRecord(nation);
+  if (!n || n->fallen) return;  // the replay of the capture made it fall here already
+  DeleteAllPartiesOfNation(nation);
+  ClearNationLabels(nation);
+  TransferSites(nation, 0);
+  n->fallTurn = GetGameState()->turn;
+  n->fallen = FALLEN_SURRENDERED;
+  SnapshotNationStatistics(nation);
+  GetGameHost().RedrawMap();
+  CheckVictory(nation);
+}
+
+bool BuildOrderRecord(const NetActionRecord& r, OrderRecord& order) {
+  order = OrderRecord{};
+  switch (r.actionMode) {
+    case ACTION_MODE_MOVE: order.action = ORDER_MOVE; break;
+    case ACTION_MODE_ATTACK: order.action = ORDER_BATTLE; break;
+    case ACTION_MODE_FIRE: order.action = ORDER_SHOOT; break;
+    case ACTION_MODE_CAPTURE: order.action = ORDER_CAPTURE; break;
+    case ACTION_MODE_BOMB: order.action = ORDER_DESTROY; break;
+    case ACTION_MODE_REPAIR: order.action = ORDER_REPAIR; break;
+    case ACTION_MODE_MERGE: order.action = ORDER_MERGE; break;
+    case ACTION_MODE_STOW: order.action = ORDER_STORE; break;
+    case ACTION_MODE_LOAD: order.action = ORDER_LOAD; break;
+    default: return false;  // transform, rearm and accommodate have no order
+  }
+  if (r.selectedParty >= PARTY_COUNT) return false;
+  const PartyRecord& p = GetPartyTable()[r.selectedParty];
+  order.party = static_cast<i16>(r.selectedParty);
+  order.destX = r.endX;
+  order.destY = r.endY;
+  order.moveFirst = (p.x & 0xFF) == (r.endX & 0xFF) && p.y == r.endY ? 0 : 1;
+  order.targetX = r.targetX;
+  order.targetY = r.targetY;
+  order.targetParty = r.targetParty;
+  order.surrenderAnswer = r.surrenderAnswer;
+  order.seed = r.battleSeed;
+  const u16 slot = r.moveState >> 8;
+  order.weaponSlot = slot < WEAPON_SLOT_COUNT ? slot : u16{NO_INDEX};
+  // Move, capture, repair and store act on no target.
+  if (order.action == ORDER_MOVE || order.action == ORDER_CAPTURE || order.action == ORDER_REPAIR ||
+      order.action == ORDER_STORE) {
+    order.targetX = order.targetY = NO_INDEX;
+  }
+  return true;
+}
+
+void OnLabel(const NetLabelRecord& r) {
+  char text[sizeof r.text];
+  std::memcpy(text, r.text, sizeof text);
+  text[sizeof text - 1] = 0;
+  const bool noPosition = r.x == NO_CELL && r.y == NO_CELL;
+  if (r.kind)
+    SetSiteLabel(r.entry, r.index, text[0] ? text : nullptr, r.terrain, noPosition ? NO_CELL : r.x,
+                 noPosition ? NO_CELL : r.y);
+  else
+    SetPartyLabel(r.entry, r.index, text[0] ? text : nullptr);
+  GetGameHost().RedrawMap();
+}
+
+void OnLabel2(const NetLabelRecord& record) {
+  NetSessionManager* session = Session();
+  if (!session || !session->IsSessionHost()) return;
+  OnLabel(record);
+  session->SendMapLabel(record);
+}
+
+int IsReplayingAction() { return g_replaying; }
+u32 GetRefusedRequestCount() { return g_refused; }
+
+void ResetNetSyncState() {
+  g_sentTurn = TurnState{};
+  g_replaying = 0;
+}
+
+int AfterNetworkEvent() {
+  if (IsOfflineGame()) return 0;
+  if (IsOfflineOrHost() && GetAdvanceRequest()) RunPhaseLoop();
+  if (!IsHost() || !IsInputBlocked() || !HostComputerPlays() || !GetThinkingFlag()) return 0;
+  if (IsAnyPeerBusy()) return 0;
+  GetGameHost().SetActingProgress(static_cast<u16>(GetComputerPlayer().GoThink()));
+  return 0;
+}

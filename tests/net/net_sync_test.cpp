@@ -1,0 +1,199 @@
+// In-game synchronisation on one machine's tables: a phase notice equal to the state runs no step,
+// the end of the game reaches the receiver, production of this machine's nation is not made twice,
+// and the host takes a guest's request only for a nation its slot plays, in its turn and with a
+// target its command offers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fixtures/headless_person.h"
+#include "fixtures/small_world.h"
+#include "fixtures/world.h"
+#include "model/action_state.h"
+#include "model/computer_player.h"
+#include "model/driver_flags.h"
+#include "model/game_outcome.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
+#include "model/production.h"
+#include "model/random100.h"
+#include "model/tables.h"
+#include "model/unit_types.h"
+#include "net/net_standins.h"
+#include "net/net_sync.h"
+
+namespace {
+
+class NetSync : public ActionWorldTest {
+ protected:
+  void SetUp() override {
+    ActionWorldTest::SetUp();
+    BuildWorld();
+  }
+  void BuildWorld() {
+    // The host (slot 0) plays nation 1; the guest at slot 1 plays nation 2, whose turn it is.
+    ResetWorld();
+    SetOfflineGame(0);
+    SetLocalNetPlayer(0, 0);
+    GetNationRecord(1)->controller = NATION_CTRL_NETWORK;
+    GetNationRecord(2)->controller = NATION_CTRL_NETWORK + 1;
+    GameStateRecord& g = *GetGameState();
+    g.nation = 2;
+    g.phase = PHASE_ACTION;
+    g.turn = 3;
+    PlaceSite(0, SITETYPE_SMALL_CITY, 1, 26, 10);
+    Unit(200, T_TANK, 20, 10);
+    Unit(0, T_TANK, 23, 10);
+    Unit(1, T_TANK, 40, 40);
+    u32 state = 12345;
+    SetOfflineRandomSource([state]() mutable {
+      state = state * 1103515245u + 12345u;
+      return static_cast<int>((state >> 16) & 0x7FFF);
+    });
+  }
+  void TearDown() override {
+    SetLocalNetPlayer(255, 255);
+    SetOfflineGame(1);
+    ActionWorldTest::TearDown();
+  }
+  static NetActionRecord Attack(u16 party, u16 nation, u16 x, u16 y, u16 targetX, u16 targetY) {
+    NetActionRecord r{};
+    r.selectedParty = party;
+    r.nation = nation;
+    r.startX = r.destX = r.endX = x;
+    r.startY = r.destY = r.endY = y;
+    r.moveState = 0x0000;  // weapon slot 0
+    r.actionMode = ACTION_MODE_ATTACK;
+    r.targetParty = NO_INDEX;
+    r.targetNation = NO_NATION;
+    r.targetX = targetX;
+    r.targetY = targetY;
+    r.battleSeed = 77;
+    return r;
+  }
+  int Calls(const std::string& what) const { return static_cast<int>(host.Lines(what).size()); }
+};
+
+TEST_F(NetSync, APhaseNoticeEqualToTheStateRunsNoStepAndPhase3Turn0EndsTheGame) {
+  host.calls.clear();
+  OnPhaseChange(2u | (PHASE_ACTION << 16) | (3u << 24), 0);
+  EXPECT_EQ(Calls("NotifyNationChangedAll"), 0);
+  OnPhaseChange(2u | (PHASE_END << 16) | (3u << 24), 0);
+  EXPECT_EQ(+GetGameState()->phase, PHASE_END);
+  EXPECT_EQ(Calls("NotifyNationChangedAll"), 1);
+  EXPECT_EQ(IsGameOver(), 0);
+  OnPhaseChange(2u | (PHASE_REPLENISH << 16), 0);
+  EXPECT_EQ(IsGameOver(), 1);
+}
+
+TEST_F(NetSync, AProductionOfThisMachinesNationIsNotMadeTwice) {
+  PlaceSite(1, SITETYPE_CAPITAL, 1, 5, 5).capacity = 4;
+  PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+  GetNationRecord(2)->funds = GetNationRecord(1)->funds = 100000;
+  const int before = CountNationParties(1);
+  OnProduction(1, 1, T_TANK);
+  EXPECT_EQ(CountNationParties(1), before) << "nation 1 is played here: it made the party itself";
+  const int others = CountNationParties(2);
+  OnProduction(2, 2, T_TANK);
+  EXPECT_EQ(CountNationParties(2), others + 1);
+}
+
+// A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
+// candidate. Nothing is applied and every one is counted as refused.
+TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
+  PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+  GetNationRecord(2)->funds = 100000;
+  const std::vector<u8> before = SnapshotTables();
+  const u32 refused = GetRefusedRequestCount();
+  OnActionRecord2(Attack(200, 2, 20, 10, 23, 10), 2);      // slot 2 does not play nation 2
+  OnActionRecord2(Attack(0, 1, 23, 10, 20, 10), 1);        // nation 1 is the host's
+  OnProduction2(2, 2, T_TANK, 1);                          // not in the production phase
+  OnTurnMessage(1u | (PHASE_END << 16), 1);                // nation 1 does not hold the turn
+  OnActionRecord2(Attack(200, 2, 20, 10, 40, 40), 1);      // far out of reach: no candidate
+  EXPECT_EQ(GetRefusedRequestCount(), refused + 5);
+  EXPECT_TRUE(TablesMatch(before));
+  EXPECT_EQ(IsStrictReplay(), 0);
+}
+
+// The guest's report of its phase end moves the host on: to its production after the action
+// phase, and to the next nation, with the host's loop asked to go on, after production.
+TEST_F(NetSync, TheHostTakesTheGuestsPhaseEndAndGoesOn) {
+  struct Case {
+    u16 phase, reported, nation, next;
+    std::size_t advances;
+  };
+  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1}}) {
+    SCOPED_TRACE(c.reported);
+    BuildWorld();
+    GetGameState()->phase = c.phase;
+    host.calls.clear();
+    const u32 refused = GetRefusedRequestCount();
+    OnTurnMessage(2u | (u32{c.reported} << 16), 1);
+    EXPECT_EQ(GetRefusedRequestCount(), refused);
+    EXPECT_EQ(+GetGameState()->nation, c.nation);
+    EXPECT_EQ(+GetGameState()->phase, c.next);
+    EXPECT_EQ(host.Lines("RequestPhaseAdvance").size(), c.advances);
+  }
+}
+
+// The missiles in flight of the guest's nation fly in its missile phase by the host's computer
+// player, as a computer nation's orders do; in the action phase the host waits for the person.
+TEST_F(NetSync, TheHostFliesAPersonsMissilesInItsMissilePhase) {
+  struct SteppingPlayer : ComputerPlayer {
+    SteppingPlayer() { SetComputerPlayer(this); }
+    ~SteppingPlayer() override { SetComputerPlayer(nullptr); }
+    int StartThinkTurn(MoveGridCell*, u8*) override { return 1; }
+    i16 GoThink() override { return static_cast<i16>(++steps); }
+    void GoThinkProduction() override {}
+    int steps = 0;
+  };
+  for (const u16 phase : {PHASE_MISSILE, PHASE_ACTION}) {
+    SCOPED_TRACE(phase);
+    SteppingPlayer player;
+    GetGameState()->phase = phase;
+    SetThinkingFlag(1);
+    SetPhase0Flag(phase == PHASE_MISSILE ? 1 : 0);
+    AfterNetworkEvent();
+    EXPECT_EQ(player.steps, phase == PHASE_MISSILE ? 1 : 0);
+    SetThinkingFlag(0);
+  }
+}
+
+// With fog of war the host sees with its own nation; the guest's attack is judged by what the
+// guest's nation sees, so an enemy it sees next to it is attacked and one it does not see is not.
+TEST_F(NetSync, TheHostJudgesAGuestsAttackByWhatTheGuestsNationSees) {
+  struct Case {
+    u16 seenBy;  // detection bits of the target's cell
+    bool taken;
+  };
+  for (const Case c : {Case{0x2, true}, Case{0x1, false}}) {
+    SCOPED_TRACE(c.seenBy);
+    BuildWorld();
+    FogOn();
+    GetGameState()->viewNation = 1;
+    Unit(2, T_TANK, 21, 10);
+    for (u16& d : GetMapCell(21, 10)->detect) d = c.seenBy;
+    for (u16& d : GetMapCell(20, 10)->detect) d = 0x2;
+    const u32 refused = GetRefusedRequestCount();
+    const u16 strength = GetPartyTable()[2].strength;
+    OnActionRecord2(Attack(200, 2, 20, 10, 21, 10), 1);
+    EXPECT_EQ(GetRefusedRequestCount(), refused + (c.taken ? 0 : 1));
+    EXPECT_EQ(GetPartyTable()[2].strength < strength, c.taken);
+  }
+}
+
+TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
+  NetActionRecord r = Attack(200, 2, 20, 10, 23, 10);
+  r.moveState = 0x0100;  // slot 1
+  r.endX = 22;
+  OrderRecord o;
+  ASSERT_TRUE(BuildOrderRecord(r, o));
+  EXPECT_EQ(o.action, ORDER_BATTLE);
+  EXPECT_EQ(o.moveFirst, 1) << "the party ends elsewhere than it stands";
+  EXPECT_EQ(o.weaponSlot, 1);
+  EXPECT_EQ(o.seed, 77u);
+  r.actionMode = ACTION_MODE_REARM;
+  EXPECT_FALSE(BuildOrderRecord(r, o)) << "no order carries a rearm";
+}
+
+}  // namespace
