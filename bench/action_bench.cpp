@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,8 +166,13 @@ class HostSide {
     portFile >> port;
     if (!WriteSettings(folder_ + "/join.ini", Settings(false, static_cast<WORD>(port), "guest"))) return false;
     std::string joinPath = folder_ + "/join.ini";
+    // The program's own file, so that the guest shows under the program's name.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return false;
+    self[length] = 0;
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(kGuestFlag), joinPath.data(), nullptr};
-    if (posix_spawn(&guest_, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawn(&guest_, self, nullptr, nullptr, argv, environ) != 0) return false;
     // The guest holds a slot once the host gave it one; a round trip then shows it answers.
     if (!PumpUntil([&] { return manager_->GetSlot(1).state == 1; }, 10000)) return false;
     return RoundTrip(10000);
@@ -185,8 +191,13 @@ class HostSide {
     manager_.reset();
     g_manager = nullptr;
     if (guest_) {
+      // The guest ends when it sees the host go; one that never joined is ended.
       int status;
-      waitpid(guest_, &status, 0);
+      for (int i = 0; i < 500 && waitpid(guest_, &status, WNOHANG) == 0; ++i) usleep(10000);
+      if (waitpid(guest_, &status, WNOHANG) == 0) {
+        kill(guest_, SIGTERM);
+        waitpid(guest_, &status, 0);
+      }
     }
     if (!folder_.empty()) {
       std::remove((folder_ + "/host.ini").c_str());
@@ -223,17 +234,28 @@ class HostSide {
   NetActionRecord record_ = BenchRecord();
 };
 
-HostSide* g_host = nullptr;
+// Started with the first run of the benchmark, stopped at the end of the program.
+std::unique_ptr<HostSide> g_host;
+const char* g_program = nullptr;
+bool g_hostFailed = false;
 
 void BM_ActionRoundTrip(benchmark::State& state) {
-  if (!g_host) {
+  if (!g_host && !g_hostFailed) {
+    g_host = std::make_unique<HostSide>();
+    g_hostFailed = !g_host->Start(g_program);
+  }
+  if (g_hostFailed) {
     state.SkipWithError("the guest did not join");
     return;
   }
   for (auto _ : state) g_host->RoundTrip();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * sizeof(TvcActionSyncMessage));
 }
-BENCHMARK(BM_ActionRoundTrip)->UseRealTime();
+
+// On a shared machine the fastest of the repetitions says the most.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_ActionRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // ---- The session layer alone: the same two messages between two sessions of this process,
 // each side waiting on its receive event. ----
@@ -288,7 +310,7 @@ void BM_ActionSessionRoundTrip(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * size);
 }
-BENCHMARK(BM_ActionSessionRoundTrip)->UseRealTime();
+BENCHMARK(BM_ActionSessionRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 
@@ -296,14 +318,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], kGuestFlag) == 0) return RunGuest(argv[2]);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  HostSide host;
-  if (host.Start(argv[0]))
-    g_host = &host;
-  else
-    std::fprintf(stderr, "action bench: the guest did not join\n");
+  g_program = argv[0];
   benchmark::RunSpecifiedBenchmarks();
-  g_host = nullptr;
-  host.Stop();
+  if (g_host) g_host->Stop();
+  g_host.reset();
   benchmark::Shutdown();
   return 0;
 }
