@@ -30,6 +30,7 @@
 #include "model/net_mode.h"
 #include "model/tables.h"
 #include "net/net_session_manager.h"
+#include "session_pair.h"
 #include "support/net_guid.h"
 #include "win/kernel.h"
 #include "win/lobby.h"
@@ -260,29 +261,6 @@ BENCHMARK(BM_ActionRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond)->Com
 // ---- The session layer alone: the same two messages between two sessions of this process,
 // each side waiting on its receive event. ----
 
-struct SessionSide {
-  std::unique_ptr<PlaySession> session = CreatePlaySession();
-  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-  DPID id = 0;
-  std::vector<BYTE> buffer = std::vector<BYTE>(kMaxSessionMessage);
-  ~SessionSide() {
-    session.reset();
-    CloseHandle(event);
-  }
-  void Player(const char* name, DWORD flags) {
-    DPNAME n{sizeof n, 0, name, nullptr};
-    if (session->CreatePlayer(&id, &n, event, nullptr, 0, flags) != DP_OK) std::abort();
-  }
-  DWORD Take() {
-    for (;;) {
-      DPID from, to;
-      DWORD size = static_cast<DWORD>(buffer.size());
-      if (session->Receive(&from, &to, DPRECEIVE_ALL, buffer.data(), &size) == DP_OK) return size;
-      WaitForSingleObject(event, INFINITE);
-    }
-  }
-};
-
 TvcActionSyncMessage ActionMessage(u32 id) {
   TvcActionSyncMessage m{};
   m.id = id;
@@ -291,15 +269,8 @@ TvcActionSyncMessage ActionMessage(u32 id) {
 }
 
 void BM_ActionSessionRoundTrip(benchmark::State& state) {
-  SessionSide host, client;
-  host.session->InitializeConnection("127.0.0.1", 0);
-  DPSESSIONDESC2 desc{sizeof desc, 0, {}, kTvwinApplicationGuid, 0, 0, nullptr};
-  if (host.session->Open(&desc, DPOPEN_CREATE) != DP_OK) std::abort();
-  host.Player("host", DPPLAYER_SERVERPLAYER);
-  client.session->InitializeConnection("127.0.0.1", host.session->GetListenPort());
-  if (client.session->Open(&desc, DPOPEN_JOIN) != DP_OK) std::abort();
-  client.Player("guest", 0);
-  host.Take();  // the create message
+  SessionPair pair(kTvwinApplicationGuid);
+  SessionSide &host = pair.host, &client = pair.client;
   const TvcActionSyncMessage out = ActionMessage(TVCMSG_ACTION_SYNC), back = ActionMessage(TVCMSG_ACTION_SYNC_REQUEST);
   constexpr DWORD size = sizeof(TvcActionSyncMessage);
   for (auto _ : state) {
