@@ -213,14 +213,17 @@ class HostSide {
     if (code == TVCMSG_ACTION_SYNC_REQUEST) ++s_answers;
   }
 
-  // Handles what the receive thread sends this thread until done or ms passed.
+  // Handles what the receive thread sends this thread, and any other message, until done or ms
+  // passed. The wait itself runs the notifications; the queue is looked at only when the wait
+  // ended for something else.
   template <class Done>
   bool PumpUntil(Done done, DWORD ms) {
     const DWORD start = GetTickCount();
     while (!done()) {
       const DWORD spent = GetTickCount() - start;
       if (ms != INFINITE && spent >= ms) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, ms == INFINITE ? INFINITE : ms - spent, QS_SENDMESSAGE);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, ms == INFINITE ? INFINITE : ms - spent, QS_ALLINPUT);
+      if (done()) break;
       MSG m;
       while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     }
