@@ -12,47 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "win/kernel.h"
-#include "win/session.h"
+#include "session_pair.h"
 
 namespace {
 
 constexpr GUID kBenchApplication = {0x0B0B0B0B, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
 
-struct Side {
-  std::unique_ptr<PlaySession> session = CreatePlaySession();
-  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
-  DPID id = 0;
-  std::vector<BYTE> buffer = std::vector<BYTE>(kMaxSessionMessage);
-  ~Side() {
-    session.reset();
-    CloseHandle(event);
-  }
-  void Player(const char* name, DWORD flags) {
-    DPNAME n{sizeof n, 0, name, nullptr};
-    if (session->CreatePlayer(&id, &n, event, nullptr, 0, flags) != DP_OK) std::abort();
-  }
-  // The next message, whatever it is.
-  DWORD Take() {
-    for (;;) {
-      DPID from, to;
-      DWORD size = static_cast<DWORD>(buffer.size());
-      if (session->Receive(&from, &to, DPRECEIVE_ALL, buffer.data(), &size) == DP_OK) return size;
-      WaitForSingleObject(event, INFINITE);
-    }
-  }
-};
-
 void BM_SessionRoundTrip(benchmark::State& state) {
-  Side host, client;
-  host.session->InitializeConnection("127.0.0.1", 0);
-  DPSESSIONDESC2 desc{sizeof desc, 0, {}, kBenchApplication, 0, 0, nullptr};
-  if (host.session->Open(&desc, DPOPEN_CREATE) != DP_OK) std::abort();
-  host.Player("host", DPPLAYER_SERVERPLAYER);
-  client.session->InitializeConnection("127.0.0.1", host.session->GetListenPort());
-  if (client.session->Open(&desc, DPOPEN_JOIN) != DP_OK) std::abort();
-  client.Player("client", 0);
-  host.Take();  // the create message
+  SessionPair pair(kBenchApplication);
+  SessionSide &host = pair.host, &client = pair.client;
   std::vector<BYTE> message(static_cast<std::size_t>(state.range(0)), 7);
   DWORD size = static_cast<DWORD>(message.size());
   for (auto _ : state) {

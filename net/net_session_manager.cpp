@@ -243,7 +243,9 @@ DWORD NetSessionManager::SessionReceiveThread(LPVOID parameter) {
 }
 
 HRESULT NetSessionManager::ReceiveMessages() {
-  std::vector<BYTE> buffer;  // grows to the largest message of the pass
+  // The thread's buffer lasts from pass to pass: it grows to the largest message seen, so that a
+  // message is taken with one call and no allocation.
+  thread_local std::vector<BYTE> buffer;
   HRESULT hr = DPERR_NOMESSAGES;
   for (;;) {
     NetWrapper* wrapper;
