@@ -69,23 +69,23 @@ void ManualClock::Advance(std::uint64_t milliseconds) {
 
 void VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) {
   if (now_.load() >= deadline) return;
-  Wait wait{deadline, IsCurrentThreadCounted(), WaitGeneration()};
+  const std::uint64_t& wakes = WakesOfCurrentThread();
+  Wait wait{deadline, IsCurrentThreadCounted(), &wakes, wakes};
   waits_.push_back(&wait);
   JumpWhenAllWait();
-  wait.generation = WaitGeneration();  // awake after its own wake-up: it waits anew
+  wait.generation = wakes;  // awake after its own wake-up: it waits anew
   if (now_.load() < deadline) cv.wait(lock);
   waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
   JumpWhenAllWait();  // the others may all wait now
 }
 
 void VirtualClock::JumpWhenAllWait() {
-  // A wait that began before the last wake-up may be about to end: nothing jumps until its thread
-  // has looked again.
-  std::uint64_t generation = WaitGeneration();
+  // A wait woken since it began may be about to end: nothing jumps until its thread has looked
+  // again.
   int waiting = 0;
   std::uint64_t next = kNoDeadline;
   for (const Wait* w : waits_) {
-    if (w->generation != generation) return;  // it will look again, and jump then
+    if (*w->wakes != w->generation) return;  // it will look again, and jump then
     if (w->counted) ++waiting;
     next = std::min(next, w->deadline);
   }

@@ -25,13 +25,7 @@ std::mutex& KernelLock() {
   return *lock;
 }
 
-std::condition_variable& KernelSignal() {
-  static auto* signal = new std::condition_variable;
-  return *signal;
-}
-
 namespace {
-std::uint64_t g_waitGeneration = 0;  // guarded by the kernel lock
 std::atomic<int> g_countedThreads{0};
 thread_local bool t_counted = false;
 
@@ -47,15 +41,118 @@ struct CountedThread {
 thread_local CountedThread t_countedThread;
 }  // namespace
 
-void NotifyWaiters() {
-  ++g_waitGeneration;
-  KernelSignal().notify_all();
+struct Waiter {
+  std::condition_variable signal;
+  DWORD thread = 0;
+  const std::vector<std::shared_ptr<Waitable>>* objects = nullptr;  // while it waits for them
+  std::uint64_t wakes = 0;
+};
+
+namespace {
+// The waits now asleep, guarded by the kernel lock. Never destroyed, nor are the waiters: a thread
+// may still wake another while the process exits, and a wake-up held until after the lock was let
+// go may land on a waiter whose wait has ended (for it, a wake-up that comes early).
+std::vector<Waiter*>& Blocked() {
+  static auto* blocked = new std::vector<Waiter*>;
+  return *blocked;
 }
 
-std::uint64_t WaitGeneration() { return g_waitGeneration; }
+// Waiters of threads that ended, for the next threads (kernel lock).
+std::vector<Waiter*>& Spare() {
+  static auto* spare = new std::vector<Waiter*>;
+  return *spare;
+}
 
-void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline) {
-  CurrentClock().WaitUntil(lock, KernelSignal(), deadline);
+struct ThreadWaiter {
+  Waiter* waiter = nullptr;
+  ~ThreadWaiter() {
+    if (!waiter) return;
+    std::lock_guard lock(KernelLock());
+    Spare().push_back(waiter);
+  }
+};
+thread_local ThreadWaiter t_waiter;
+
+// Kernel lock held.
+Waiter& CurrentWaiterLocked() {
+  Waiter*& w = t_waiter.waiter;
+  if (!w) {
+    if (Spare().empty()) {
+      w = new Waiter;
+    } else {
+      w = Spare().back();
+      Spare().pop_back();
+    }
+    w->thread = GetCurrentThreadId();
+  }
+  return *w;
+}
+
+void Wake(Waiter& w, HeldWakes* held) {
+  ++w.wakes;
+  if (held) {
+    held->Add(w);
+  } else {
+    w.signal.notify_one();
+  }
+}
+}  // namespace
+
+void HeldWakes::Add(Waiter& w) {
+  for (int i = 0; i < count_; ++i)
+    if (held_[i] == &w) return;
+  if (count_ < kMaxHeld) {
+    held_[count_++] = &w;
+  } else {
+    w.signal.notify_one();
+  }
+}
+
+void HeldWakes::Deliver() {
+  for (int i = 0; i < count_; ++i) held_[i]->signal.notify_one();
+  count_ = 0;
+}
+
+void HeldWakes::DeliverUnlocking(std::unique_lock<std::mutex>& lock) {
+  if (count_ == 0) return;
+  lock.unlock();
+  Deliver();
+  lock.lock();
+}
+
+void NotifyWaiters() {
+  for (Waiter* w : Blocked()) Wake(*w, nullptr);
+}
+
+void NotifyObjectLocked(const Waitable* object, HeldWakes* held) {
+  for (Waiter* w : Blocked()) {
+    if (!w->objects) continue;
+    for (const auto& o : *w->objects) {
+      if (o.get() == object) {
+        Wake(*w, held);
+        break;
+      }
+    }
+  }
+}
+
+void WakeThreadLocked(DWORD thread, HeldWakes* held) {
+  for (Waiter* w : Blocked()) {
+    if (w->thread == thread) Wake(*w, held);
+  }
+}
+
+const std::uint64_t& WakesOfCurrentThread() { return CurrentWaiterLocked().wakes; }
+
+void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline,
+                const std::vector<std::shared_ptr<Waitable>>* objects) {
+  Waiter& me = CurrentWaiterLocked();
+  me.objects = objects;
+  Blocked().push_back(&me);
+  CurrentClock().WaitUntil(lock, me.signal, deadline);
+  auto& blocked = Blocked();
+  blocked.erase(std::find(blocked.begin(), blocked.end(), &me));
+  me.objects = nullptr;
 }
 
 namespace {
@@ -102,7 +199,7 @@ DWORD WaitForObjects(std::unique_lock<std::mutex>& lock, const std::vector<std::
     }
     if (extraReady && extraReady()) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
     if (deadline != kNoDeadline && CurrentClock().Milliseconds() >= deadline) return WAIT_TIMEOUT;
-    BlockUntil(lock, deadline);
+    BlockUntil(lock, deadline, &objects);
   }
 }
 
@@ -331,9 +428,10 @@ BOOL SetEventState(HANDLE handle, bool set) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  platform::HeldWakes wakes;  // given once the lock is let go
   std::lock_guard lock(KernelLock());
   event->set = set;
-  if (set) platform::NotifyWaiters();
+  if (set) platform::NotifyObjectLocked(event.get(), &wakes);
   return TRUE;
 }
 
@@ -376,6 +474,7 @@ BOOL ReleaseMutex(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  platform::HeldWakes wakes;  // given once the lock is let go
   std::lock_guard lock(KernelLock());
   if (mutex->owner != platform::CurrentThreadId()) {
     SetLastError(ERROR_NOT_OWNER);
@@ -383,7 +482,7 @@ BOOL ReleaseMutex(HANDLE handle) {
   }
   if (--mutex->count == 0) {
     mutex->owner = 0;
-    platform::NotifyWaiters();
+    platform::NotifyObjectLocked(mutex.get(), &wakes);
   }
   return TRUE;
 }
@@ -409,7 +508,7 @@ HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE startAddress, LPV
         std::lock_guard lock(KernelLock());
         self->exitCode = code;
         self->finished = true;
-        platform::NotifyWaiters();
+        platform::NotifyObjectLocked(self.get(), nullptr);
       }
       self.reset();
     });

@@ -467,7 +467,9 @@ class Session final : public PlaySession {
         polls.push_back({conn->fd, events, 0});
       }
       int tick = static_cast<int>(std::min<DWORD>({100, tuning_.heartbeatMs / 2 + 1, tuning_.silenceMs / 4 + 1}));
+      HANDLE signal = TakeDeliverySignal();
       lock.unlock();
+      if (signal) SetEvent(signal);
       int ready = poll(polls.data(), polls.size(), tick);
       lock.lock();
       if (ready < 0 && errno != EINTR) break;
@@ -484,6 +486,17 @@ class Session final : public PlaySession {
       CheckTimes();
     }
     ReapDead();
+    HANDLE signal = TakeDeliverySignal();
+    lock.unlock();
+    if (signal) SetEvent(signal);
+  }
+
+  // The receive event, when this pass delivered something. It is set once the lock is let go, so
+  // that the player's thread it wakes finds the lock free.
+  HANDLE TakeDeliverySignal() {
+    HANDLE signal = delivered_ ? event_ : nullptr;
+    delivered_ = false;
+    return signal;
   }
 
   void AcceptClients() {
@@ -856,14 +869,14 @@ class Session final : public PlaySession {
     inbox_.push_back({from, localId_, size ? std::vector<BYTE>(data, data + size) : std::vector<BYTE>()});
     inboxBytesFrom_[from] += size;
     inboxBytes_ += size;
-    if (event_) SetEvent(event_);
+    delivered_ = true;
   }
 
   void DeliverSystem(const void* bytes, std::size_t size) {
     auto* data = static_cast<const BYTE*>(bytes);
     inbox_.push_back({DPID_SYSMSG, localId_ == DPID_UNKNOWN ? 0 : localId_, std::vector<BYTE>(data, data + size)});
     inboxBytes_ += size;
-    if (event_) SetEvent(event_);
+    delivered_ = true;
   }
 
   void DeliverCreated(const PlayerCreatedRecord& record) {
@@ -1014,6 +1027,7 @@ class Session final : public PlaySession {
   DPID localId_ = DPID_UNKNOWN;
   DPID assignedId_ = DPID_UNKNOWN;
   HANDLE event_ = nullptr;
+  bool delivered_ = false;  // the connection thread put messages in the inbox since it last set event_
   DPID nextId_ = 2;
   std::map<DPID, Player> players_;
   std::vector<std::unique_ptr<Connection>> conns_;

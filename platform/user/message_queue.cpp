@@ -7,9 +7,10 @@
 
 namespace platform {
 
-void WakeQueueLocked(MessageQueue&) { NotifyWaiters(); }
+void WakeQueueLocked(MessageQueue& q, HeldWakes* held) { WakeThreadLocked(q.thread, held); }
 
 void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, MessageQueue& q) {
+  HeldWakes answered;  // the senders, woken once the lock is let go
   while (!q.sent.empty()) {
     std::shared_ptr<SentMessage> sm = q.sent.front();
     q.sent.pop_front();
@@ -18,14 +19,16 @@ void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, MessageQueue& 
     if (w) {
       ++q.inSend;
       lock.unlock();
+      answered.Deliver();
       result = CallProcedure(w, sm->message, sm->wParam, sm->lParam, true);
       lock.lock();
       --q.inSend;
     }
     sm->result = result;
     sm->done = true;
-    NotifyWaiters();
+    WakeThreadLocked(sm->sender, &answered);
   }
+  answered.DeliverUnlocking(lock);
 }
 
 void AbandonSendsLocked(MessageQueue& q, HWND window) {
@@ -204,6 +207,7 @@ using platform::User;
 using platform::Window;
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::HeldWakes wakes;
   auto lock = LockUser();
   auto w = platform::FindWindowLocked(window);
   if (!w) {
@@ -216,9 +220,10 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (w->queue->dead) return 0;
   auto sm = std::make_shared<platform::SentMessage>();
-  *sm = platform::SentMessage{window, message, wParam, lParam};
+  *sm = platform::SentMessage{window, message, wParam, lParam, GetCurrentThreadId()};
   w->queue->sent.push_back(sm);
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*w->queue, &wakes);
+  wakes.DeliverUnlocking(lock);
   // While it waits, this thread answers what others send to it, so two threads sending to each
   // other never deadlock.
   std::shared_ptr<platform::MessageQueue> mine = platform::ExistingQueueLocked();
@@ -231,6 +236,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::HeldWakes wakes;  // given once the lock is let go
   auto lock = LockUser();
   platform::UserState& u = User();
   std::shared_ptr<platform::MessageQueue> q;
@@ -244,12 +250,13 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     return FALSE;
   }
   q->posted.push_back(MSG{nullptr, message, wParam, lParam, GetTickCount(), u.cursorPos});
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*q, &wakes);
   return TRUE;
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+  platform::HeldWakes wakes;  // given once the lock is let go
   auto lock = LockUser();
   auto w = platform::FindWindowLocked(window);
   if (!w || !w->queue || w->queue->dead) {
@@ -257,7 +264,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return FALSE;
   }
   w->queue->posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), User().cursorPos});
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*w->queue, &wakes);
   return TRUE;
 }
 
@@ -266,7 +273,7 @@ void PostQuitMessage(int exitCode) {
   auto q = platform::CurrentQueueLocked();
   q->quit = true;
   q->quitCode = exitCode;
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*q, nullptr);
 }
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT removeFlags) {
@@ -349,7 +356,7 @@ BOOL TranslateMessage(const MSG* message) {
   if (!w || !w->queue) return FALSE;
   w->queue->posted.push_back(MSG{message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam, message->time,
                                  message->pt});
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*w->queue, nullptr);
   return TRUE;
 }
 
@@ -452,7 +459,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
       t.elapse = elapse;
       t.proc = procedure;
       t.due = due;
-      platform::NotifyWaiters();
+      platform::WakeQueueLocked(*q, nullptr);
       return window ? (id ? id : 1) : id;
     }
   }
@@ -464,7 +471,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
                          [&](const platform::Timer& t) { return !t.window && t.id == id; }));
   }
   q->timers.push_back(platform::Timer{window, id, elapse, procedure, due});
-  platform::NotifyWaiters();
+  platform::WakeQueueLocked(*q, nullptr);
   return window ? (id ? id : 1) : id;
 }
 

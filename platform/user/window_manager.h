@@ -103,6 +103,7 @@ struct SentMessage {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  DWORD sender;  // the thread waiting for the answer
   LRESULT result = 0;
   bool done = false;
 };
@@ -237,7 +238,8 @@ void PresentDesktop();
 
 // Messages (kernel lock held on entry and exit; released while procedures run).
 void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, MessageQueue& q);
-void WakeQueueLocked(MessageQueue& q);
+// Wakes the queue's thread (held: once the lock is let go; null: at once).
+void WakeQueueLocked(MessageQueue& q, HeldWakes* held);
 bool TimerDueLocked(const MessageQueue& q, HWND filter, std::uint64_t now);
 std::uint64_t NextTimerDueLocked(const MessageQueue& q);
 void KillWindowTimersLocked(MessageQueue& q, HWND window);

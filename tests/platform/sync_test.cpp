@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
+#include "kernel/waitable.h"
 #include "win/clock.h"
 #include "win/kernel.h"
 #include "win/mmsys.h"
+#include "win/user.h"
 
 namespace {
 
@@ -237,6 +241,47 @@ TEST(NamedEvent, OneNameIsOneObject) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   for (HANDLE h : {a, b, c}) CloseHandle(h);
   EXPECT_EQ(OpenEvent(EVENT_ALL_ACCESS, FALSE, "sync test event"), nullptr) << "gone with its last handle";
+}
+
+// A thread waiting for one event counts the times its wait was woken.
+struct WakeCount {
+  HANDLE event;
+  std::uint64_t wakes = 0;
+};
+
+DWORD WINAPI CountWakes(LPVOID p) {
+  auto* c = static_cast<WakeCount*>(p);
+  std::uint64_t before;
+  {
+    std::lock_guard lock(platform::KernelLock());
+    before = platform::WakesOfCurrentThread();
+  }
+  WaitForSingleObject(c->event, INFINITE);
+  std::lock_guard lock(platform::KernelLock());
+  c->wakes = platform::WakesOfCurrentThread() - before;
+  return 0;
+}
+
+TEST(Wait, IsWokenOnlyByWhatItWaitsFor) {
+  WakeCount counted{CreateEvent(nullptr, FALSE, FALSE, nullptr)};
+  HANDLE thread = Start(CountWakes, &counted);
+  Sleep(20);  // the thread is asleep in its wait by now, or the changes below come before it
+  HANDLE other = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE mutex = CreateMutex(nullptr, TRUE, nullptr);
+  MSG m;
+  PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue
+  for (int i = 0; i < 50; ++i) {
+    SetEvent(other);
+    ResetEvent(other);
+    PostThreadMessage(GetCurrentThreadId(), WM_USER, 0, 0);
+  }
+  ReleaseMutex(mutex);
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  SetEvent(counted.event);
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(counted.wakes, 1u) << "woken by its own event only";
+  for (HANDLE h : {thread, counted.event, other, mutex}) CloseHandle(h);
 }
 
 // Many threads through the kernel objects at once: a counter under a critical section and a

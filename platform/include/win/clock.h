@@ -22,7 +22,8 @@ class Clock {
   virtual std::int64_t CalendarSeconds() = 0;
   // Blocks on cv, whose lock the caller holds, until cv is notified or the clock reaches
   // deadline (in Milliseconds; kNoDeadline for none). It may return early; callers test their
-  // condition again. Every wait of the layer comes through here, with the kernel's lock and signal.
+  // condition again. Every wait of the layer comes through here, with the kernel's lock and the
+  // waiting thread's own signal.
   virtual void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) = 0;
 };
 
@@ -76,7 +77,8 @@ class VirtualClock : public Clock {
   struct Wait {
     std::uint64_t deadline;
     bool counted;             // a thread of the layer
-    std::uint64_t generation;  // of the wake-ups when it began to wait
+    const std::uint64_t* wakes;  // of its thread
+    std::uint64_t generation;    // *wakes when it began to wait
   };
   // Called with the kernel lock held: jumps when every thread of the layer waits.
   void JumpWhenAllWait();
