@@ -99,7 +99,7 @@ TEST_F(NetSync, AProductionOfThisMachinesNationIsNotMadeTwice) {
 }
 
 // A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
-// candidate. Nothing is applied and every one is counted as refused.
+// candidate or holds no party. Nothing is applied and every one is counted as refused.
 TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
   GetNationRecord(2)->funds = 100000;
@@ -110,7 +110,9 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   OnProduction2(2, 2, T_TANK, 1);                          // not in the production phase
   OnTurnMessage(1u | (PHASE_END << 16), 1);                // nation 1 does not hold the turn
   OnActionRecord2(Attack(200, 2, 20, 10, 40, 40), 1);      // far out of reach: no candidate
-  EXPECT_EQ(GetRefusedRequestCount(), refused + 5);
+  OnActionRecord2(Attack(200, 2, 20, 10, 50, 50), 1);      // an empty cell: no party to attack
+  OnActionRecord2(Attack(200, 2, 20, 10, 26, 10), 1);      // a site without a party
+  EXPECT_EQ(GetRefusedRequestCount(), refused + 7);
   EXPECT_TRUE(TablesMatch(before));
   EXPECT_EQ(IsStrictReplay(), 0);
 }
