@@ -4,7 +4,7 @@
 // each; every event is one line on the standard output.
 //
 // As a guest it joins like the game: it announces a version, confirms the map, takes nation 2 when
-// its turn comes and follows the phase notices ("at TURN NATION PHASE"). The host tells it by chat
+// its turn comes (having chosen out of turn, and the host's nation, first) and follows the phase notices ("at TURN NATION PHASE"). The host tells it by chat
 // what its forgeries may name ("sites ...", "party ..."; tests/shell/hostile_driver.h). "case NAME" sends the
 // case's messages and then a chat line "probe NAME." to the host, whose answer it prints as
 // "answer NAME ..."; the host handles one sender's messages in order, so the answer comes after
@@ -231,14 +231,16 @@ class Peer {
         Say("map received");
         break;
       }
+      case TVCMSG_NEXTMAPSELECT:
+        Send(DPID_SERVERPLAYER, Choice(kNation));  // forged: the country choice has not begun
+        break;
       case TVCMSG_GAMESETTING_GAME: {
         NetGameSetting setting = ReadWire<TvcGameSettingGameMessage>(data).setting;
         if (setting.currentSlot != slot_ || chosen_) break;
         chosen_ = true;
-        auto done = Zeroed<TvcGameSettingDoneMessage>(TVCMSG_GAMESETTING_DONE);
+        Send(DPID_SERVERPLAYER, Choice(1));  // forged: the host's nation
+        auto done = Choice(kNation);
         NetPlayerSetting& p = done.player;
-        p.slot = slot_;
-        p.nation = kNation;
         p.index = *NetGameNationField(setting.game, NET_FIELD_INDEX, kNation);
         p.alliance = *NetGameNationField(setting.game, NET_FIELD_ALLIANCE, kNation);
         p.country = *NetGameNationField(setting.game, NET_FIELD_COUNTRY, kNation);
@@ -276,6 +278,13 @@ class Peer {
       default:
         break;
     }
+  }
+
+  TvcGameSettingDoneMessage Choice(u32 nation) const {
+    auto done = Zeroed<TvcGameSettingDoneMessage>(TVCMSG_GAMESETTING_DONE);
+    done.player.slot = slot_;
+    done.player.nation = nation;
+    return done;
   }
 
   struct Target {

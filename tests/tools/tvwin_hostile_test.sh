@@ -2,7 +2,8 @@
 # A hostile peer against the real program, each started by tvlobby on the headless backend on
 # 127.0.0.1 from a program folder of its own.
 # In the game: the program hosts QTV2002_1-1 (shell_driver's "hostile" mode, the host's person at
-# nation 1) and the hostile peer plays nation 2. In its action phase the peer
+# nation 1) and the hostile peer plays nation 2, its choices out of turn and of the host's nation
+# in the set-up dropped. In its action phase the peer
 # sends each case's forged messages and then a probe; the host must answer it with its table hash
 # unchanged and print why it refused or dropped the message. A phase end the guest may send is
 # taken, and the guest's leaving gives the host's notice.
@@ -59,6 +60,11 @@ wait_long guest "map received" 60
 wait_long guest "took nation 2" 60
 wait_long guest "game started"
 wait_long host "started slot 0 nation 1 offline 0"
+# Its choices out of turn and of the host's nation were dropped; the nations are as chosen.
+wait_long host "net: dropped message 8 (GAMESETTING_DONE, 120 bytes) from player 2: not the sender's turn to choose"
+wait_long host "net: dropped message 8 (GAMESETTING_DONE, 120 bytes) from player 2: another player holds the nation"
+wait_long host "nation 1 controller 5"
+wait_long host "nation 2 controller 6"
 wait_long guest "sites known"
 
 # wait_phase <nation> <phase>: the guest told the phase.
