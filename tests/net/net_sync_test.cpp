@@ -19,6 +19,7 @@
 #include "model/random100.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "net/net_setup.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
 
@@ -115,6 +116,19 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   EXPECT_EQ(GetRefusedRequestCount(), refused + 7);
   EXPECT_TRUE(TablesMatch(before));
   EXPECT_EQ(IsStrictReplay(), 0);
+}
+
+// A player's choice in the set-up gives the nation its player, but not the war funds the record
+// names: every machine keeps those of the map, so a guest cannot name its own.
+TEST_F(NetSync, AChoiceTakesTheNationButNotTheFundsItNames) {
+  GetNationRecord(2)->funds = 5000;
+  NetGameSetting setting{};
+  setting.player[1].slot = 1;
+  setting.player[1].nation = 2;
+  setting.player[1].funds = 0x7FFFFFFF;
+  ApplyPlayerSettings(setting);
+  EXPECT_EQ(+GetNationRecord(2)->controller, NATION_CTRL_NETWORK + 1);
+  EXPECT_EQ(GetNationRecord(2)->funds, 5000u);
 }
 
 // The guest's report of its phase end moves the host on: to its production after the action
