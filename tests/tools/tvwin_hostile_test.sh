@@ -2,12 +2,12 @@
 # A hostile peer against the real program, each started by tvlobby on the headless backend on
 # 127.0.0.1 from a program folder of its own.
 # In the game: the program hosts QTV2002_1-1 (shell_driver's "hostile" mode, the host's person at
-# nation 1) and the hostile peer plays nation 2, its choices out of turn and of the host's nation
-# in the set-up dropped. In its action phase the peer
-# sends each case's forged messages and then a probe; the host must answer it with its table hash
-# unchanged and print why it refused or dropped the message. A phase end the guest may send is
-# taken, and the guest's leaving gives the host's notice.
-# In the set-up: the hostile peer hosts and sends a real guest broken maps; the guest shows message
+# nation 1) and the hostile peer plays nation 2; its choices out of turn and of the host's nation
+# in the set-up are dropped. In its turn the peer sends each case's forged messages and then a
+# probe; the host must answer it with its table hash unchanged and print why it refused or dropped
+# the message. What the guest may do (a purchase, its phase ends) is taken, and the guest's leaving
+# gives the host's notice.
+# In the set-up: the hostile peer hosts and sends real guests broken maps; each guest shows message
 # 102, leaves the session, starts no game and goes on running until it is told to quit.
 #   tvwin_hostile_test.sh <program folder> <shell_driver> <hostile_peer>
 set -euo pipefail
@@ -144,7 +144,7 @@ for transfer in missing-block oversized-block run-length-bomb; do
   folder $side "net - 1 0"
   launch $side join ゲスト play
   wait_long $side "net: joined as ゲスト"
-  wait_long evil "guest ready"
+  for _ in $(seq 300); do [ "$(count evil "guest ready")" -ge $n ] && break; sleep 0.1; done
   wait_long $side "status ようこそ！接続確認できました。"
   say evil "send $transfer"
   wait_long $side "message box answered with its default button: temp.wfm: ファイルを読み込めません。"
