@@ -84,7 +84,10 @@ int RunTargetClick(u16 party, u16 x, u16 y, bool confirm) {
   const bool blocked = IsInputBlocked();
   const u32 mode = a.actionMode;
   if (mode != ACTION_MODE_FIRE || confirm) {
-    if (!PartyOf(party)) return 0;
+    if (!PartyOf(party)) {
+      if (IsStrictReplay()) NoteReplayRefused();  // a peer's action on a cell with nobody to act on
+      return 0;
+    }
   }
   if ((!blocked || IsStrictReplay()) && !HasCandidateMark(x, y)) {
     if (IsStrictReplay()) NoteReplayRefused();

@@ -119,6 +119,11 @@ void OnNetDataNotify(u16 subCode, LPARAM lParam) {
       session->FreeReceiveRecord();
       break;
     }
+    case TRANSFER_BROKEN:  // the host's image will never arrive whole
+      if (!session->IsSessionHost() && (lParam == NETDATA_MAP || lParam == NETDATA_GAME)) {
+        RefuseImage();
+      }
+      break;
     default:  // the progress of a block: no progress window is shown
       break;
   }

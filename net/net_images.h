@@ -19,7 +19,7 @@ int SendImageFile(u16 kind, const char* path);
 // and loaded. Otherwise message 102 and this machine leaves the session; 0. The data-transfer mark
 // is set either way.
 int ReceiveImage(u16 kind, const u8* packed, u32 packedSize);
-// Code 15 (sub-code 1 header, 2 block, 3 complete).
+// Code 15 (sub-code 1 header, 2 block, 3 complete, 4 given up).
 void OnNetDataNotify(u16 subCode, LPARAM lParam);
 // The sender of the last turn token (its 0-based nation and slot), 255 when none came.
 u8 GetTurnTokenNation();

@@ -95,10 +95,20 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     }
     case TVCMSG_GAMESETTING_DONE: {
       auto message = ReadWire<TvcGameSettingDoneMessage>(data);
+      const u32 slot = message.player.slot;  // the table checked it is the sender's
       u32 current;
+      const char* reason = nullptr;
       {
         std::lock_guard lock(mutex_);
-        gameSetting_.player[message.player.slot] = message.player;
+        if (gameSetting_.currentSlot != slot) reason = "not the sender's turn to choose";
+        for (u32 i = 0; i < NET_SLOT_COUNT && !reason; ++i)
+          if (i != slot && slots_[i].state && message.player.nation && gameSetting_.player[i].nation == message.player.nation)
+            reason = "another player holds the nation";
+        if (!reason) gameSetting_.player[slot] = message.player;
+      }
+      if (reason) {
+        Drop(from, data, size, reason);
+        break;
       }
       SendGameSettingGame();
       {

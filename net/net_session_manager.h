@@ -72,6 +72,9 @@ struct FileReceiveRecord {
 
 // The largest transfer a receiver takes, by kind: a packed image may be half again its size.
 u32 MaxTransferSize(u16 kind);
+// The sub-code of notification 15 for a transfer given up (lParam its kind): its sender sent a
+// block out of order or of a wrong length, or the host an image header out of bounds.
+inline constexpr u16 TRANSFER_BROKEN = 4;
 inline constexpr u32 NET_DEFAULT_BLOCK = 10240;  // a block length of 128 stands for it
 inline constexpr u32 NET_MAX_BLOCK = kMaxSessionMessage - sizeof(TvcFileDataMessage);
 

@@ -86,7 +86,7 @@ void ApplyPlayerSettings(const NetGameSetting& setting) {
     n->controller = static_cast<u16>(NATION_CTRL_NETWORK + p.slot);
     CopyName(n->name, p.name);
     n->country = static_cast<u16>(p.country);
-    n->funds = p.funds;
+    // The war funds stay the map's: every machine loaded the same, and a peer may not name its own.
     n->index = static_cast<u16>(p.index);
     n->alliance = static_cast<u16>(p.alliance);
     n->playMark = 2;

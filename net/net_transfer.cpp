@@ -100,6 +100,9 @@ void NetSessionManager::OnFileHeader(DPID from, const BYTE* data, DWORD size) {
     reason = "the block count does not match the size";
   if (reason) {
     Drop(from, data, size, reason);
+    // The host's image that cannot arrive: the guest is told so rather than wait for it.
+    const bool image = header.kind == NETDATA_MAP || header.kind == NETDATA_GAME;
+    if (image && !host && from == DPID_SERVERPLAYER) NotifyMainWindow(TVCMSG_APP_FILETRANSFER, TRANSFER_BROKEN, header.kind);
     return;
   }
   auto record = std::make_unique<FileReceiveRecord>();
@@ -125,6 +128,7 @@ void NetSessionManager::OnFileHeader(DPID from, const BYTE* data, DWORD size) {
 void NetSessionManager::OnFileData(DPID from, const BYTE* data, DWORD size) {
   const auto block = ReadWire<TvcFileDataMessage>(data);
   const char* reason = nullptr;
+  bool broken = false;  // the transfer's own sender broke it: it can never complete
   u32 count = 0, reply = 0;
   u16 kind = 0;
   {
@@ -138,6 +142,11 @@ void NetSessionManager::OnFileData(DPID from, const BYTE* data, DWORD size) {
       reason = "a block out of order (one is missing)";
     else if (block.length != BlockLengthAt(r->header, block.index))
       reason = "a block of another length than its place";
+    if (reason && r && from == r->sender) {
+      broken = true;
+      kind = r->header.kind;
+      receive_.reset();
+    }
     if (!reason) {
       std::memcpy(r->buffer.data() + static_cast<std::size_t>(block.index) * r->header.blockLength,
                   data + sizeof block, block.length);
@@ -150,6 +159,7 @@ void NetSessionManager::OnFileData(DPID from, const BYTE* data, DWORD size) {
   }
   if (reason) {
     Drop(from, data, size, reason);
+    if (broken) NotifyMainWindow(TVCMSG_APP_FILETRANSFER, TRANSFER_BROKEN, kind);
     return;
   }
   NotifyMainWindow(TVCMSG_APP_FILETRANSFER, 2, block.index);

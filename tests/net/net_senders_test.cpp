@@ -166,4 +166,38 @@ TEST_F(NetSendersTest, TheHostAdvancesTheChoosingSlotAndAnswersEchoes) {
   EXPECT_EQ(NotesOf(TVCMSG_VOTE_RESULT)[0].extra, 1);
 }
 
+// A guest's choice counts only in its own turn of the country choice and for a nation nobody else
+// took: out of turn or for the host's nation it is dropped and the choosing slot does not move.
+TEST_F(NetSendersTest, TheHostTakesAChoiceOnlyInTheGuestsTurnAndForAFreeNation) {
+  WORD port = StartHost();
+  auto guest = JoinRawClient(port, "guest");
+  ASSERT_TRUE(WaitForNote(TVCMSG_SETSLOTDATA));
+  auto choose = [&](u32 nation) {
+    TvcGameSettingDoneMessage done{};
+    done.id = TVCMSG_GAMESETTING_DONE;
+    done.player.slot = 1;
+    done.player.nation = nation;
+    ASSERT_EQ(SendRaw(*guest, DPID_SERVERPLAYER, done), DP_OK);
+  };
+  const u32 dropped = manager_->GetDroppedMessageCount();
+  choose(2);  // before the host chose
+  ASSERT_TRUE(PumpUntil([&] { return manager_->GetDroppedMessageCount() == dropped + 1; }));
+  NetPlayerSetting own{};
+  own.nation = 1;
+  ASSERT_EQ(manager_->SetGameSettingAndSend(own, NetGamePart{}), DP_OK);
+  choose(1);  // the host's nation
+  ASSERT_TRUE(PumpUntil([&] { return manager_->GetDroppedMessageCount() == dropped + 2; }));
+  EXPECT_EQ(manager_->GetGameSettingBlock()->currentSlot, 1u);
+  EXPECT_TRUE(NotesOf(TVCMSG_GAMESETTING_DONE).empty());
+  choose(4);
+  ASSERT_TRUE(WaitForNote(TVCMSG_GAMESETTING_DONE));
+  choose(3);  // once more, after everyone chose
+  ASSERT_TRUE(PumpUntil([&] { return manager_->GetDroppedMessageCount() == dropped + 3; }));
+  PumpFor(100);
+  EXPECT_EQ(NotesOf(TVCMSG_GAMESETTING_DONE).size(), 1u);
+  EXPECT_EQ(manager_->GetGameSettingBlock()->player[1].nation, 4u);
+  EXPECT_EQ(manager_->GetGameSettingBlock()->player[0].nation, 1u);
+  EXPECT_EQ(manager_->GetGameSettingBlock()->currentSlot, NO_INDEX);
+}
+
 }  // namespace

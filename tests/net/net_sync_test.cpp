@@ -19,6 +19,7 @@
 #include "model/random100.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "net/net_setup.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
 
@@ -99,7 +100,7 @@ TEST_F(NetSync, AProductionOfThisMachinesNationIsNotMadeTwice) {
 }
 
 // A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
-// candidate. Nothing is applied and every one is counted as refused.
+// candidate or holds no party. Nothing is applied and every one is counted as refused.
 TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
   GetNationRecord(2)->funds = 100000;
@@ -110,9 +111,24 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
   OnProduction2(2, 2, T_TANK, 1);                          // not in the production phase
   OnTurnMessage(1u | (PHASE_END << 16), 1);                // nation 1 does not hold the turn
   OnActionRecord2(Attack(200, 2, 20, 10, 40, 40), 1);      // far out of reach: no candidate
-  EXPECT_EQ(GetRefusedRequestCount(), refused + 5);
+  OnActionRecord2(Attack(200, 2, 20, 10, 50, 50), 1);      // an empty cell: no party to attack
+  OnActionRecord2(Attack(200, 2, 20, 10, 26, 10), 1);      // a site without a party
+  EXPECT_EQ(GetRefusedRequestCount(), refused + 7);
   EXPECT_TRUE(TablesMatch(before));
   EXPECT_EQ(IsStrictReplay(), 0);
+}
+
+// A player's choice in the set-up gives the nation its player, but not the war funds the record
+// names: every machine keeps those of the map, so a guest cannot name its own.
+TEST_F(NetSync, AChoiceTakesTheNationButNotTheFundsItNames) {
+  GetNationRecord(2)->funds = 5000;
+  NetGameSetting setting{};
+  setting.player[1].slot = 1;
+  setting.player[1].nation = 2;
+  setting.player[1].funds = 0x7FFFFFFF;
+  ApplyPlayerSettings(setting);
+  EXPECT_EQ(+GetNationRecord(2)->controller, NATION_CTRL_NETWORK + 1);
+  EXPECT_EQ(GetNationRecord(2)->funds, 5000u);
 }
 
 // The guest's report of its phase end moves the host on: to its production after the action

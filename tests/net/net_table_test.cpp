@@ -311,6 +311,8 @@ TEST_F(NetTableTest, TheHostTakesOnlyValidMessagesFromTheSlotOfTheirSender) {
   auto other = JoinRawClient(port, "other");
   ASSERT_TRUE(WaitForNote(TVCMSG_SETSLOTDATA, 2));
   ASSERT_EQ(manager_->GetSlot(1).playerId, guest->id);
+  // The country choice has come to the guest, so that its choice (message 8) is in its turn.
+  ASSERT_EQ(manager_->SetGameSettingAndSend(NetPlayerSetting{}, NetGamePart{}), DP_OK);
   RunTable(*guest, DPID_SERVERPLAYER, 1, 2, HostSentinel(1));
 
   // A player the host gave no slot is heard by nobody.

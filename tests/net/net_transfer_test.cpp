@@ -135,7 +135,6 @@ TEST_F(NetTransferTest, AReceiverCollectsEveryBlockInOrderAndConfirmsOnce) {
   SendHeader(host_, Header(NETDATA_MAP, 4, 2));
   SendBlock(host_, Block(0, {1, 2}));
   SendHeader(host_, Header(NETDATA_MAP, 4, 2));
-  SendBlock(host_, Block(1, {3, 4}));
   SendBlock(host_, Block(0, {5, 6}));
   SendBlock(host_, Block(1, {7, 8}));
   ASSERT_TRUE(PumpUntil([&] { return completed_.size() == 2; }));
@@ -179,7 +178,47 @@ TEST_F(NetTransferTest, BrokenTransfersNeverComplete) {
   EXPECT_EQ(manager_->GetDroppedMessageCount(), dropped + 10);
   EXPECT_TRUE(completed_.empty());
   EXPECT_TRUE(Receipts().empty());
+  // The host's own breaks give its image up; another sender's block and a kind that is no image
+  // do not.
+  std::size_t givenUp = 0;
+  for (const Note& note : NotesOf(TVCMSG_APP_FILETRANSFER))
+    if (note.extra == TRANSFER_BROKEN && note.lParam == NETDATA_MAP) ++givenUp;
+  EXPECT_EQ(givenUp, 6u);
 }
+
+// A map the host breaks can never arrive: the guest shows why and leaves the session rather than
+// wait for it, and the blocks that follow are not taken.
+struct BrokenMap {
+  const char* what;
+  std::vector<std::vector<BYTE>> blocks;
+  u32 total = 6;
+};
+const BrokenMap kBrokenMaps[] = {
+    {"a missing block", {Block(0, {1, 2}), Block(2, {5, 6}), Block(1, {3, 4})}},
+    {"an oversized block", {Block(0, {1, 2, 3, 4}), Block(1, {3, 4}), Block(2, {5, 6})}},
+    {"a size beyond the bound", {Block(0, {1, 2})}, MaxTransferSize(NETDATA_MAP) + 1},
+};
+
+class NetBrokenMapTest : public NetTransferTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NetBrokenMapTest, TheGuestLeavesAndTakesNothing) {
+  const BrokenMap& c = kBrokenMaps[GetParam()];
+  SCOPED_TRACE(c.what);
+  Join();
+  dispatch_ = true;
+  SendHeader(host_, Header(NETDATA_MAP, c.total, 2));
+  for (const auto& block : c.blocks) SendBlock(host_, block);
+  Received r;
+  while (NextOf(host_, r) && (r.from == DPID_SYSMSG || r.Type() != TVCMSG_DISCCONECT)) {
+  }
+  ASSERT_FALSE(r.bytes.empty()) << "the guest never left";
+  EXPECT_EQ(r.Type(), TVCMSG_DISCCONECT);
+  PumpFor(100);
+  EXPECT_TRUE(completed_.empty());
+  EXPECT_EQ(manager_->GetSessionState(), NET_PHASE_NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(NetTransferTest, NetBrokenMapTest, ::testing::Range(0, 3));
 
 TEST_F(NetTransferTest, TheHostCountsEachGuestsCompletionOnce) {
   WORD port = StartHost();

@@ -51,15 +51,16 @@ void ClickButton(HWND button) {
   platform::Click(button, r.right / 2, r.bottom / 2);
 }
 
-// The picker's row of QTV2002_1-3 (five nations: three for the persons, two for the computer).
-constexpr int kMapRow = 2;
+// The picker's row of the map: QTV2002_1-3 unless told (five nations: three for the persons, two for
+// the computer).
+int g_mapRow = 2;
 constexpr int kPickerRows = 20;
 
 void PickMapRow(HWND dialog) {
   RECT client;
   GetClientRect(dialog, &client);
   const int h = client.bottom / kPickerRows;
-  platform::Click(dialog, client.right / 2, kMapRow * h + h / 2);
+  platform::Click(dialog, client.right / 2, g_mapRow * h + h / 2);
 }
 
 bool Usable(HWND w) { return w && IsWindowVisible(w) && IsWindowEnabled(w); }
@@ -212,7 +213,8 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-void StartNetDriver(const std::string& shot, int guests, int turns) {
+void StartNetDriver(const std::string& shot, int guests, int turns, int mapRow) {
+  g_mapRow = mapRow;
   g_shot = shot;
   g_guests = guests;
   g_turns = turns;

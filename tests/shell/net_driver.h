@@ -13,4 +13,5 @@
 
 #include <string>
 
-void StartNetDriver(const std::string& shot, int guests, int turns);
+// The map is the picker's row mapRow (QTV2002_1-1 at 0).
+void StartNetDriver(const std::string& shot, int guests, int turns, int mapRow = 2);

@@ -21,6 +21,8 @@
 //   net [PATH] [GUESTS] [TURNS]
 //              one machine of a network game started by tvlobby (net_driver.h); its standard
 //              input ending clicks File, Exit;
+//   hostile    the host of a network game against the tests' hostile peer (hostile_driver.h); its
+//              standard input ending clicks File, Exit;
 //   start      drives nothing (a start that fails, with its message boxes answered by default).
 //   game PATH  starts QTV2002_1-1 as a new game, prints "party X Y" (the desktop point of an own
 //              party's cell), "hq L T R B" and "ready", then answers lines on its standard input
@@ -64,6 +66,7 @@
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menu.h"
+#include "hostile_driver.h"
 #include "net_driver.h"
 #include "start_game.h"
 
@@ -315,9 +318,12 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     StartGameMode();
     return;
   }
-  if (g_mode == "net") {
+  if (g_mode == "net" || g_mode == "hostile") {
     KillTimer(nullptr, id);
-    StartNetDriver(g_path == "-" ? "" : g_path, g_page, g_turns);
+    if (g_mode == "net")
+      StartNetDriver(g_path == "-" ? "" : g_path, g_page, g_turns);
+    else
+      StartHostileHostDriver();
     std::thread([] {
       while (std::getchar() != EOF) {
       }
@@ -374,7 +380,7 @@ int main(int argc, char** argv) {
   const bool withPath = mode == "shot" || mode == "picker" || mode == "settings" || mode == "opening" ||
                         mode == "new" || mode == "continue" || mode == "game";
   if (mode.empty() || (withPath && argc < 3)) {
-    std::fprintf(stderr, "usage: shell_driver exit|hold|start|net [PATH] [GUESTS] [TURNS]|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
+    std::fprintf(stderr, "usage: shell_driver exit|hold|start|net [PATH] [GUESTS] [TURNS]|hostile|shot PATH|picker PATH|settings PATH [PAGE]|opening PATH|\n"
                  "       new NAME|continue NAME|game PATH\n");
     return 2;
   }
