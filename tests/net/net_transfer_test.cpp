@@ -3,8 +3,10 @@
 // host count a transfer complete.
 #include <numeric>
 
+#include "net/net_diagnostics.h"
 #include "net/net_images.h"
 #include "net_fixture.h"
+#include "win/controls.h"
 
 namespace {
 
@@ -207,6 +209,44 @@ TEST_F(NetTransferTest, TheHostCountsEachGuestsCompletionOnce) {
   ASSERT_EQ(SendRaw(*two, DPID_SERVERPLAYER, complete(2, NETDATA_MAP)), DP_OK);
   PumpFor(300);
   EXPECT_EQ(completions(), 1u) << "a transfer completes once";
+}
+
+// A test file arriving is shown in the debug window, its name without the control characters the
+// peer put in; the whole file is kept and the window closed. One byte over its size is refused.
+TEST_F(NetTransferTest, ATestFileIsShownWhileItArrivesAndKeptWhole) {
+  Join();
+  dispatch_ = true;
+  std::vector<std::string> lines;
+  onNote_ = [&](const Note& n) {
+    HWND window = GetFileReceiveWindow();
+    if (n.code != TVCMSG_APP_FILETRANSFER || n.extra != 3 || !window) return;
+    HWND list = GetWindow(window, GW_CHILD);
+    for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+      char line[256] = {};
+      SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+      lines.push_back(line);
+    }
+    lines.push_back(platform::ReadWindowText(window));
+  };
+  const std::vector<BYTE> data = Pattern(NET_TEST_FILE_SIZE);
+  TvcFileHeaderMessage h = Header(NETDATA_TEST, NET_TEST_FILE_SIZE, NET_DEFAULT_BLOCK);
+  std::strcpy(h.name, "te\x01st\n");
+  SendHeader(host_, h);
+  for (u32 i = 0; i < h.blockCount; ++i)
+    SendBlock(host_, Block(i, std::vector<BYTE>(data.begin() + i * NET_DEFAULT_BLOCK,
+                                                data.begin() + (i + 1) * NET_DEFAULT_BLOCK)));
+  ASSERT_TRUE(WaitForNote(TVCMSG_APP_FILETRANSFER, 2 + h.blockCount));
+  const std::vector<std::string> expected = {"kind 5 name 'te?st?' size 102400 block 10240 blocks 10",
+                                             "受信中 00102400bytes/00102400bytes)", "データ受信"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(GetFileReceiveWindow(), nullptr);
+  EXPECT_EQ(GetReceivedTestFile(), data);
+  EXPECT_EQ(manager_->GetMsgDataSize(), 0u) << "the transfer is forgotten";
+
+  const u32 dropped = manager_->GetDroppedMessageCount();
+  SendHeader(host_, Header(NETDATA_TEST, NET_TEST_FILE_SIZE + 1, NET_DEFAULT_BLOCK));
+  ASSERT_TRUE(PumpUntil([&] { return manager_->GetDroppedMessageCount() == dropped + 1; }));
+  EXPECT_EQ(GetFileReceiveWindow(), nullptr);
 }
 
 }  // namespace
