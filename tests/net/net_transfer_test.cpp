@@ -50,19 +50,7 @@ class NetTransferTest : public NetTest {
     };
   }
   // A raw host with the manager joined in slot 1.
-  void Join() {
-    ASSERT_EQ(host_.Host(), DP_OK);
-    ASSERT_EQ(host_.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
-    StartClient(host_.session->GetListenPort());
-    Received created;
-    do created = NextSystem(host_);
-    while (!created.bytes.empty() && created.Type() != DPSYS_CREATEPLAYERORGROUP);
-    me_ = Decode<DPMSG_CREATEPLAYERORGROUP>(created).dpId;
-    ASSERT_EQ(SendRaw(host_, me_, TvcSlotIdMessage{TVCMSG_SETSLOTID, 1}), DP_OK);
-    ASSERT_TRUE(WaitForNote(TVCMSG_SETSLOTID));
-    Received version = NextApp(host_);
-    ASSERT_EQ(version.Type(), TVCMSG_VERSION);
-  }
+  void Join() { me_ = JoinRawHost(host_); }
   void SendHeader(Machine& from, const TvcFileHeaderMessage& h) { ASSERT_EQ(SendRaw(from, me_, h), DP_OK); }
   void SendBlock(Machine& from, const std::vector<BYTE>& block) { ASSERT_EQ(SendBytes(from, me_, block), DP_OK); }
   // Receipts the host got, skipping everything else, until none comes for ms.
