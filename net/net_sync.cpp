@@ -382,6 +382,7 @@ int IsWaitingForTurnAnswer() {
   const GameStateRecord& g = *GetGameState();
   return g.nation == g_sentTurn.nation && g.phase == g_sentTurn.phase && g.turn == g_sentTurn.turn ? 1 : 0;
 }
+
 u32 GetRefusedRequestCount() { return g_refused; }
 
 void ResetNetSyncState() {
