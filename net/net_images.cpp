@@ -9,6 +9,7 @@
 #include "model/host.h"
 #include "model/run_length.h"
 #include "model/tables.h"
+#include "net/net_diagnostics.h"
 #include "net/net_session_manager.h"
 #include "net/net_ui_link.h"
 
@@ -101,6 +102,7 @@ int ReceiveImage(u16 kind, const u8* packed, u32 packedSize) {
 void OnNetDataNotify(u16 subCode, LPARAM lParam) {
   NetSessionManager* session = GetSession();
   if (!session) return;
+  if (session->GetMsgDataKind() == NETDATA_TEST) return LogFileReceive(subCode);
   switch (subCode) {
     case 1: {
       const auto* record = reinterpret_cast<const FileReceiveRecord*>(lParam);

@@ -7,6 +7,7 @@
 #include "model/net_mode.h"
 #include "net/net_session_manager.h"
 #include "net/peer_busy.h"
+#include "support/app_module.h"
 #include "support/net_guid.h"
 #include "support/version_info.h"
 #include "win/kernel.h"
@@ -27,7 +28,7 @@ void FormatVersionText(char (&out)[NET_VERSION_SIZE]) {
 
 }  // namespace
 
-int NetSessionManager::StartFromLobby() {
+void NetSessionManager::MakeSessionObjects() {
   if (!session_) {
     auto session = std::make_unique<GameNetSession>();
     session->SetApplicationGuid(kTvwinApplicationGuid);
@@ -40,6 +41,10 @@ int NetSessionManager::StartFromLobby() {
   }
   if (!stopEvent_) stopEvent_ = CreateEvent(nullptr, FALSE, FALSE, nullptr);
   FormatVersionText(versionText_);
+}
+
+int NetSessionManager::StartFromLobby() {
+  MakeSessionObjects();
   HRESULT connected = session_->ConnectLobby();
   if (connected == E_FAIL) return 0;
   if (connected != DP_OK) return 1;  // not started by a lobby: off-line
@@ -238,4 +243,80 @@ void NetSessionManager::ClearPlayerSide(u32 slot) {
 void NetSessionManager::ClearPeerLeftInGame() {
   std::lock_guard lock(mutex_);
   peerLeftInGame_ = 0;
+}
+
+// ---- Sessions without a lobby ----
+
+int NetSessionManager::InitSessionStandalone() {
+  MakeSessionObjects();
+  StartReceiveThread();
+  return 1;
+}
+
+int NetSessionManager::CreateHostSession(DWORD maxPlayers, const char* name) {
+  if (GetRole() != NET_ROLE_NONE) return 0;  // one session at a time
+  InitSessionStandalone();
+  // Without a lobby the player is named after the computer.
+  char player[NET_NAME_SIZE + 1] = {};
+  if (const char* computer = GetLocalComputerName()) CopyPeerText(player, sizeof player, computer, 17, NET_NAME_LENGTH);
+  session_->SetNetPlayerName(player);
+  if (!session_->CreateNetSession(maxPlayers, name)) return 0;
+  ResetPeerBusy();
+  InitSlots();
+  SetEvent(receiveEvent_);
+  return 1;
+}
+
+int NetSessionManager::JoinListedSession(HWND list) {
+  if (GetRole() != NET_ROLE_NONE) return 0;
+  InitSessionStandalone();
+  session_->SetSessionList(list);
+  DPID id = DPID_UNKNOWN;
+  // Nothing selected also answers 1: only a local player made by the join counts.
+  const int joined = session_->JoinSelectedSession(&id);
+  if (!joined || id == DPID_UNKNOWN || !session_->GetNetPlayer()) return 0;
+  ResetPeerBusy();
+  InitSlots();
+  SetEvent(receiveEvent_);
+  return 1;
+}
+
+HRESULT NetSessionManager::CheckSlotsConnected(std::string* message) const {
+  std::lock_guard lock(mutex_);
+  for (const NetSlot& slot : slots_) {
+    if (!slot.state || std::strcmp(slot.version, kConnecting) != 0) continue;
+    if (message) *message = std::string(slot.name) + "さんが接続中です。";
+    return E_FAIL;
+  }
+  if (message) message->clear();
+  return DP_OK;
+}
+
+namespace {
+
+struct PlayerSearch {
+  DPID id;
+  bool found;
+};
+
+BOOL FindPlayer(DPID id, DWORD, LPCSTR, LPCSTR, LPVOID context) {
+  auto* search = static_cast<PlayerSearch*>(context);
+  if (id != search->id) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
+}  // namespace
+
+int NetSessionManager::IsSlotPlayerPresent(u32 slot) const {
+  if (slot >= NET_SLOT_COUNT) return 0;
+  NetWrapper* wrapper;
+  PlayerSearch search{};
+  {
+    std::lock_guard lock(mutex_);
+    wrapper = wrapper_;
+    search.id = slots_[slot].state ? slots_[slot].playerId : DPID_UNKNOWN;
+  }
+  if (!wrapper || search.id == DPID_UNKNOWN) return 0;
+  return SUCCEEDED(wrapper->EnumNetPlayers(nullptr, FindPlayer, &search, 0)) && search.found ? 1 : 0;
 }

@@ -69,7 +69,7 @@ const char* CheckChat(const BYTE* data, DWORD) {
 
 const char* CheckFileHeader(const BYTE* data, DWORD) {
   auto header = ReadWire<TvcFileHeaderMessage>(data);
-  if (header.kind < NETDATA_MAP || header.kind > NETDATA_GAME) return "the data kind is out of range";
+  if (header.kind < NETDATA_MAP || header.kind > NETDATA_LAST) return "the data kind is out of range";
   if (!IsTerminated(header.name, sizeof header.name)) return "the file name is not terminated";
   return nullptr;
 }
@@ -80,7 +80,7 @@ const char* CheckFileData(const BYTE* data, DWORD size) {
 }
 
 const char* CheckReceiveOk(const BYTE* data, DWORD) {
-  return ReadWire<TvcReceiveOkMessage>(data).kind <= NETDATA_GAME ? nullptr : "the data kind is out of range";
+  return ReadWire<TvcReceiveOkMessage>(data).kind <= NETDATA_LAST ? nullptr : "the data kind is out of range";
 }
 
 const char* CheckDisconnect(const BYTE* data, DWORD) {

@@ -75,7 +75,10 @@ inline constexpr std::size_t NET_NAME_LENGTH = 16;
 inline constexpr std::size_t NET_VERSION_SIZE = 16;  // a version text: 15 bytes at most
 
 // Data kinds of a file transfer.
-enum : u16 { NETDATA_MAP = 1, NETDATA_GAME_START = 2, NETDATA_TURN_TOKEN = 3, NETDATA_GAME = 4 };
+// Kind 5 is the diagnostics' test file, taken only whole and only at its own size.
+enum : u16 { NETDATA_MAP = 1, NETDATA_GAME_START = 2, NETDATA_TURN_TOKEN = 3, NETDATA_GAME = 4, NETDATA_TEST = 5,
+             NETDATA_LAST = NETDATA_TEST };
+inline constexpr u32 NET_TEST_FILE_SIZE = 102400;
 
 #pragma pack(push, 1)
 

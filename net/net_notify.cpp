@@ -15,6 +15,7 @@
 #include "net/net_setup.h"
 #include "net/net_sync.h"
 #include "net/net_ui_link.h"
+#include "net/net_wait.h"
 #include "net/net_standins.h"
 #include "net/peer_busy.h"
 #include "support/timed_popup.h"
@@ -41,7 +42,7 @@ HWND Frame() {
 
 int NetSessionManager::DispatchNetNotify(WPARAM wParam, LPARAM lParam) {
   if (TakeInternalNotify(wParam)) return 0;
-  if (!IsLobbyLaunched()) return 0;  // no session: nobody could have sent it
+  if (!IsLobbyLaunched() && GetRole() == NET_ROLE_NONE) return 0;  // no session: nobody could have sent it
   const u16 code = LOWORD(wParam);
   const u16 extra = HIWORD(wParam);
   switch (code) {
@@ -149,7 +150,7 @@ void OnPlayerLeft(u16 slot, LPARAM local) {
       GetNetUi().CancelNetSetup();
       return;
     case NET_PHASE_MAP_REDRAWN:
-      GetNetUi().StopNetWait();
+      StopNetWait();
       ShowDisconnectNotice(slot, 0);
       return;
     default:
@@ -160,7 +161,7 @@ void OnPlayerLeft(u16 slot, LPARAM local) {
   if (local == 1) {
     ShowDisconnectNotice(NET_NOTICE_NO_SLOT, 1);
   } else if (slot == 0) {
-    GetNetUi().StopNetWait();
+    StopNetWait();
     ShowDisconnectNotice(0, 1);
   } else if (session->IsSessionHost()) {
     ShowDisconnectNotice(slot, 0);

@@ -90,7 +90,6 @@ int NetSessionManager::ResetSessionManager() {
     wrapper_ = nullptr;
     player_ = nullptr;
     for (NetSlot& slot : slots_) slot = NetSlot{};
-    std::memset(echoValue_, 0, sizeof echoValue_);
     std::memset(votes_, 0, sizeof votes_);
     gameSetting_ = NetGameSetting{};
     slotDataCopy_ = TvcSlotDataMessage{};
@@ -101,6 +100,7 @@ int NetSessionManager::ResetSessionManager() {
     maxPlayers_ = 0;
     ownSlot_ = NET_NO_SLOT;
   }
+  ClearEchoValues();
   sending_ = 0;
   stopRequested_ = false;
   deferredClose_ = false;
@@ -356,6 +356,11 @@ bool NetSessionManager::IsRole(NET_ROLE role) const { return GetRole() == role; 
 NetSlot NetSessionManager::GetSlot(u32 slot) const {
   std::lock_guard lock(mutex_);
   return slot < NET_SLOT_COUNT ? slots_[slot] : NetSlot{};
+}
+
+void NetSessionManager::ClearEchoValues() {
+  std::lock_guard lock(mutex_);
+  std::memset(echoValue_, 0, sizeof echoValue_);
 }
 
 u32 NetSessionManager::GetEchoValue(u32 slot) const {

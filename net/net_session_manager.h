@@ -118,6 +118,19 @@ class NetSessionManager {
   // 1: go on (a session is open, or no lobby started the program: off-line), 0: the program ends.
   int StartFromLobby();
   void InitSlots();
+  // ---- Sessions without a lobby ----
+  // The session object, its events and the receive thread. 1.
+  int InitSessionStandalone();
+  // Hosts a session of its own (named name, else after the computer) where the session's direct
+  // address says; 1 when open. Nothing while a session is open.
+  int CreateHostSession(DWORD maxPlayers, const char* name);
+  // Joins the session chosen in a session browser's list; 1 when joined. No browser fills such a
+  // list on this system, so no join succeeds this way.
+  int JoinListedSession(HWND list);
+  // E_FAIL, with a text naming the player, while a slot's player has not yet told its version.
+  HRESULT CheckSlotsConnected(std::string* message) const;
+  // Whether the session still has the slot's player.
+  int IsSlotPlayerPresent(u32 slot) const;
   HRESULT OnPlayerCreated(const DPMSG_CREATEPLAYERORGROUP& created);
   // The first free slot, or NET_NO_SLOT when all five are taken.
   u32 FindFreeSlot() const;
@@ -232,7 +245,9 @@ class NetSessionManager {
   NetPlayer* GetNetPlayer() const;
   NET_ROLE GetRole() const;
   NetSlot GetSlot(u32 slot) const;
+  // The second value of each slot's last echo reply; cleared with the session.
   u32 GetEchoValue(u32 slot) const;
+  void ClearEchoValues();
   u32 GetPeerLeftInGame() const;
   u32 IsAcceptingNewcomers() const;
   HWND GetNotifyWindow() const;
@@ -245,6 +260,8 @@ class NetSessionManager {
   const char* GetVersionText() const { return versionText_; }
 
  private:
+  // The session object and its events, and this machine's version text.
+  void MakeSessionObjects();
   static DWORD SessionReceiveThread(LPVOID manager);
   HRESULT ReceiveMessages();
   void HandleSystemMessage(const BYTE* data, DWORD size);

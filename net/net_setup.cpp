@@ -15,6 +15,7 @@
 #include "net/net_standins.h"
 #include "net/net_sync.h"
 #include "net/net_ui_link.h"
+#include "net/net_wait.h"
 #include "net/peer_busy.h"
 #include "win/user.h"
 
@@ -156,6 +157,7 @@ int StartNetworkGameFromSetup(const NetGamePart& game) {
 
 void StartNetGameHere() {
   SetOfflineGame(0);
+  StartNetWait();
   if (NetSessionManager* session = Session())
     if (HWND frame = session->GetNotifyWindow()) SendMessage(frame, UM_START_NET_GAME, 0, 0);
   ResetSyncRandom();
@@ -338,6 +340,7 @@ void ResetNetSetupState() {
 }
 
 void StartOfflineGame() {
+  StopNetWait();
   SetOfflineGame(1);
   ClearAutoPlay();
   ClearAdvanceRequest();

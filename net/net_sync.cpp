@@ -184,7 +184,8 @@ int SendTurnState(u16 nationWord, u16 phase) {
   const GameStateRecord& g = *GetGameState();
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
-  session->SendTurnRequest(nationWord, phase);
+  // Until the host answers with a phase notice, this machine waits for it.
+  if (SUCCEEDED(session->SendTurnRequest(nationWord, phase))) SetPeerBusyWord(1);
   if (phase == PHASE_END) ConsumeFuel();
   return 1;
 }
@@ -221,6 +222,7 @@ int SendProductionToPeers(u16 nation, u16 site, u16 weapon) {
 void OnPhaseChange(u32 turnWord, u16) {
   const u16 word = turnWord & 0xFFFF;
   const u16 nation = word & 0xF, phase = (turnWord >> 16) & 0xFF, turn = (turnWord >> 24) & 0xFF;
+  SetPeerBusyWord(0);  // the host's answer to a phase end came
   if (const u16 fallen = (word >> 4) & 0xF) FallOfNation(fallen);
   GameStateRecord& g = *GetGameState();
   if (phase == PHASE_REPLENISH && turn == kEndOfGameTurn) {
@@ -375,6 +377,12 @@ void OnLabel2(const NetLabelRecord& record) {
 }
 
 int IsReplayingAction() { return g_replaying; }
+
+int IsWaitingForTurnAnswer() {
+  const GameStateRecord& g = *GetGameState();
+  return g.nation == g_sentTurn.nation && g.phase == g_sentTurn.phase && g.turn == g_sentTurn.turn ? 1 : 0;
+}
+
 u32 GetRefusedRequestCount() { return g_refused; }
 
 void ResetNetSyncState() {
@@ -383,7 +391,13 @@ void ResetNetSyncState() {
 }
 
 int AfterNetworkEvent() {
-  if (IsOfflineGame()) return 0;
+  // Never inside itself: a step's own message loop may run the wait timer.
+  static bool running = false;
+  if (IsOfflineGame() || running) return 0;
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   if (IsOfflineOrHost() && GetAdvanceRequest()) RunPhaseLoop();
   if (!IsHost() || !IsInputBlocked() || !HostComputerPlays() || !GetThinkingFlag()) return 0;
   if (IsAnyPeerBusy()) return 0;

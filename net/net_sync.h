@@ -44,6 +44,9 @@ bool BuildOrderRecord(const NetActionRecord& record, OrderRecord& order);
 // guest's request): a target the command does not mark as a candidate refuses the whole action
 // and the tables are put back as they were. 0 when refused.
 int ReplayActionRecord(const NetActionRecord& record, bool strict);
+// A guest: 1 while the game's nation, phase and turn are still those it had when it last told the
+// host of a phase end.
+int IsWaitingForTurnAnswer();
 // 1 while a received action is being replayed.
 int IsReplayingAction();
 // The requests of guests the host refused since the start.

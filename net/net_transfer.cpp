@@ -31,6 +31,7 @@ u32 MaxTransferSize(u16 kind) {
     case NETDATA_MAP: return PackedBound(MAP_FILE_SIZE);
     case NETDATA_GAME: return PackedBound(GAME_FILE_SIZE);
     case NETDATA_TURN_TOKEN: return kMaxTokenSize;
+    case NETDATA_TEST: return NET_TEST_FILE_SIZE;
     default: return 0;  // kind 2 has no sender
   }
 }

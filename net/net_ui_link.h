@@ -35,8 +35,6 @@ class NetUiLink {
   // The frame's end of a finished game (1 when it closes), and the mark of a game the host ended.
   virtual int CloseIfGameOver() { return 0; }
   virtual void MarkGameOver() {}
-  // The busy peers' waiting dialog is closed when none is busy any more.
-  virtual void StopNetWait() {}
 };
 
 NetUiLink& GetNetUi();

@@ -17,6 +17,9 @@ u32 BitOf(u32 slot) { return 1u << (31 - slot); }
 
 void ResetPeerBusy() { g_busy = PeerBusy{}; }
 
+void SetPeerBusyWord(u32 word) { g_busy.word = word; }
+u32 GetPeerBusyWord() { return g_busy.word; }
+
 void OnPeerBusy(u32 slot, u32, u32 on) {
   if (slot >= NET_SLOT_COUNT) return;
   if (on)

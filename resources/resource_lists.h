@@ -26,6 +26,7 @@
 #include "dialogs/scenario_picker.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/site_event_dialog.h"
+#include "dialogs/wait_other_machine.h"
 #include "dialogs/weapon_details.h"
 
 // Menus and accelerator tables.
@@ -44,7 +45,7 @@ inline constexpr auto kProgramDialogs = JoinTables<platform::DialogResource>(
     kAboutBoxDialogs, kOpeningDialogs, kSaveQuestionDialogs, kScenarioPickerDialogs, kSettingsDialogs, kArmsDialogs,
     kBattleDialogs, kNoticeDialogs, kPartyDialogs, kProductionDialogs, kReplenishDialogs, kSiteEventDialogs,
     kRealFightDialogs, kActingDialogs, kBriefingDialogs, kResultsDialogs, kWeaponDetailsDialogs, kChatWindowDialogs,
-    kNetSetupDialogs);
+    kNetSetupDialogs, kWaitOtherMachineDialogs);
 inline constexpr auto kProgramMenus = JoinTables<platform::MenuResource>(kShellMenus);
 inline constexpr auto kProgramAccelerators = JoinTables<platform::AcceleratorResource>(kShellAccelerators);
 inline constexpr auto kProgramStrings =

@@ -1,5 +1,6 @@
 #include "shell/chat_window.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "model/settings_record.h"
 #include "model/tables.h"
 #include "net/net_session_manager.h"
+#include "shell/main_frame.h"
 #include "shell/ui_draw.h"
 #include "shell/win_main.h"
 #include "shell/window_table.h"
@@ -73,6 +75,30 @@ void OnChatDrawItem(const DRAWITEMSTRUCT& item) {
   DeleteObject(brush);
 }
 
+// With no stored place the window stands beside the map view's right edge, below the tool
+// window, clear of the frame's menu bar; any place is kept on the screen.
+void PlaceChatWindow(HWND dialog) {
+  RECT own;
+  GetWindowRect(dialog, &own);
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  int x = own.left, y = own.top;
+  if (GetSettings()->placements[WIN_CHAT].x == PLACE_NO_POSITION) {
+    HWND view = GetToolWindow(WIN_VIEW);
+    if (!view) view = GetMdiClient();
+    RECT area;
+    if (view && GetWindowRect(view, &area)) {
+      x = area.right;
+      y = area.top;
+    }
+    HWND tool = GetToolWindow(WIN_TOOL);
+    RECT below;
+    if (tool && IsWindowVisible(tool) && GetWindowRect(tool, &below)) y = std::max<int>(y, below.bottom);
+  }
+  x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+  y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void SendTypedText(HWND dialog) {
   char text[CHAT_TEXT_LIMIT * 2 + 1] = {};
   GetDlgItemText(dialog, IDC_CHAT_EDIT, text, sizeof text);
@@ -90,6 +116,7 @@ INT_PTR ChatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       g_editProc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatEditProc)));
       g_chat = dialog;
       RestoreWindowRect(dialog, WIN_CHAT);
+      PlaceChatWindow(dialog);
       EnableChatControls(dialog, 1, 0);
       return FALSE;  // focus is not set
     }

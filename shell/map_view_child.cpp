@@ -33,6 +33,7 @@
 #include "shell/pick_menu.h"
 #include "shell/tool_window.h"
 #include "shell/ui_draw.h"
+#include "shell/wait_dialog.h"
 #include "shell/window_table.h"
 #include "win/controls.h"
 #include "win/dialog.h"
@@ -225,7 +226,11 @@ int MapClickDispatcher(HWND mapChild, int x, int y) {
       RefreshEveryToolWindow();
       return 0;
     }
-    if (GetTurnNetwork().IsAnyPeerBusy() || IsEndPhaseBusy()) return 0;
+    if (GetTurnNetwork().IsAnyPeerBusy()) {
+      ShowWaitOtherMachine(GetParent(mapChild));
+      return 0;
+    }
+    if (IsEndPhaseBusy()) return 0;
   }
   if (g.phase != PHASE_ACTION) {
     const int done = MapClickDispatcher(cx, cy, NO_INDEX);

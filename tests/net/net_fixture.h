@@ -191,6 +191,21 @@ class NetTest : public DesktopTest {
     ADD_FAILURE() << "no system message came";
     return {};
   }
+  // The manager joined in slot 1 of a raw host (its slot given, its version read); the manager's
+  // player id at the host.
+  DPID JoinRawHost(Machine& host) {
+    EXPECT_EQ(host.Host(), DP_OK);
+    EXPECT_EQ(host.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
+    StartClient(host.session->GetListenPort());
+    Received created;
+    do created = NextSystem(host);
+    while (!created.bytes.empty() && created.Type() != DPSYS_CREATEPLAYERORGROUP);
+    const DPID me = Decode<DPMSG_CREATEPLAYERORGROUP>(created).dpId;
+    EXPECT_EQ(SendRaw(host, me, TvcSlotIdMessage{TVCMSG_SETSLOTID, 1}), DP_OK);
+    EXPECT_TRUE(WaitForNote(TVCMSG_SETSLOTID));
+    EXPECT_EQ(NextApp(host).Type(), TVCMSG_VERSION);
+    return me;
+  }
   template <class T>
   static HRESULT SendRaw(Machine& from, DPID to, const T& message, DWORD size = sizeof(T)) {
     return from.session->Send(from.id, to, DPSEND_GUARANTEED, &message, size);

@@ -164,6 +164,9 @@ TEST_F(NetSendersTest, TheHostAdvancesTheChoosingSlotAndAnswersEchoes) {
   EXPECT_EQ(NotesOf(TVCMSG_EXECUTE_THINK_END).size(), 1u);
   ASSERT_EQ(NotesOf(TVCMSG_VOTE_RESULT).size(), 1u);
   EXPECT_EQ(NotesOf(TVCMSG_VOTE_RESULT)[0].extra, 1);
+
+  manager_->CloseSessionManager();
+  EXPECT_EQ(manager_->GetEchoValue(1), 0u) << "the echoes go with the session";
 }
 
 // A guest's choice counts only in its own turn of the country choice and for a nation nobody else

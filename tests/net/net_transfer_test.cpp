@@ -3,8 +3,10 @@
 // host count a transfer complete.
 #include <numeric>
 
+#include "net/net_diagnostics.h"
 #include "net/net_images.h"
 #include "net_fixture.h"
+#include "win/controls.h"
 
 namespace {
 
@@ -48,19 +50,7 @@ class NetTransferTest : public NetTest {
     };
   }
   // A raw host with the manager joined in slot 1.
-  void Join() {
-    ASSERT_EQ(host_.Host(), DP_OK);
-    ASSERT_EQ(host_.CreatePlayer("host", DPPLAYER_SERVERPLAYER), DP_OK);
-    StartClient(host_.session->GetListenPort());
-    Received created;
-    do created = NextSystem(host_);
-    while (!created.bytes.empty() && created.Type() != DPSYS_CREATEPLAYERORGROUP);
-    me_ = Decode<DPMSG_CREATEPLAYERORGROUP>(created).dpId;
-    ASSERT_EQ(SendRaw(host_, me_, TvcSlotIdMessage{TVCMSG_SETSLOTID, 1}), DP_OK);
-    ASSERT_TRUE(WaitForNote(TVCMSG_SETSLOTID));
-    Received version = NextApp(host_);
-    ASSERT_EQ(version.Type(), TVCMSG_VERSION);
-  }
+  void Join() { me_ = JoinRawHost(host_); }
   void SendHeader(Machine& from, const TvcFileHeaderMessage& h) { ASSERT_EQ(SendRaw(from, me_, h), DP_OK); }
   void SendBlock(Machine& from, const std::vector<BYTE>& block) { ASSERT_EQ(SendBytes(from, me_, block), DP_OK); }
   // Receipts the host got, skipping everything else, until none comes for ms.
@@ -246,6 +236,44 @@ TEST_F(NetTransferTest, TheHostCountsEachGuestsCompletionOnce) {
   ASSERT_EQ(SendRaw(*two, DPID_SERVERPLAYER, complete(2, NETDATA_MAP)), DP_OK);
   PumpFor(300);
   EXPECT_EQ(completions(), 1u) << "a transfer completes once";
+}
+
+// A test file arriving is shown in the debug window, its name without the control characters the
+// peer put in; the whole file is kept and the window closed. One byte over its size is refused.
+TEST_F(NetTransferTest, ATestFileIsShownWhileItArrivesAndKeptWhole) {
+  Join();
+  dispatch_ = true;
+  std::vector<std::string> lines;
+  onNote_ = [&](const Note& n) {
+    HWND window = GetFileReceiveWindow();
+    if (n.code != TVCMSG_APP_FILETRANSFER || n.extra != 3 || !window) return;
+    HWND list = GetWindow(window, GW_CHILD);
+    for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+      char line[256] = {};
+      SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+      lines.push_back(line);
+    }
+    lines.push_back(platform::ReadWindowText(window));
+  };
+  const std::vector<BYTE> data = Pattern(NET_TEST_FILE_SIZE);
+  TvcFileHeaderMessage h = Header(NETDATA_TEST, NET_TEST_FILE_SIZE, NET_DEFAULT_BLOCK);
+  std::strcpy(h.name, "te\x01st\n");
+  SendHeader(host_, h);
+  for (u32 i = 0; i < h.blockCount; ++i)
+    SendBlock(host_, Block(i, std::vector<BYTE>(data.begin() + i * NET_DEFAULT_BLOCK,
+                                                data.begin() + (i + 1) * NET_DEFAULT_BLOCK)));
+  ASSERT_TRUE(WaitForNote(TVCMSG_APP_FILETRANSFER, 2 + h.blockCount));
+  const std::vector<std::string> expected = {"kind 5 name 'te?st?' size 102400 block 10240 blocks 10",
+                                             "受信中 00102400bytes/00102400bytes)", "データ受信"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(GetFileReceiveWindow(), nullptr);
+  EXPECT_EQ(GetReceivedTestFile(), data);
+  EXPECT_EQ(manager_->GetMsgDataSize(), 0u) << "the transfer is forgotten";
+
+  const u32 dropped = manager_->GetDroppedMessageCount();
+  SendHeader(host_, Header(NETDATA_TEST, NET_TEST_FILE_SIZE + 1, NET_DEFAULT_BLOCK));
+  ASSERT_TRUE(PumpUntil([&] { return manager_->GetDroppedMessageCount() == dropped + 1; }));
+  EXPECT_EQ(GetFileReceiveWindow(), nullptr);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // cut, and the colour each row is drawn in, taken from the slot the line came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "model/net_mode.h"
+#include "model/settings_record.h"
 #include "model/tables.h"
 #include "net/net_session_manager.h"
 #include "shell/chat_window.h"
@@ -146,6 +148,44 @@ TEST_F(ChatWindow, TheColourIsTheRealSendersAndBlackWithoutANation) {
     EXPECT_TRUE(colours.count(RGB(0, 0, 0))) << row;
     EXPECT_FALSE(colours.count(kRed) || colours.count(kBlue)) << row;
   }
+}
+
+// With no stored place the window stands beside the map view's right edge below the tool window,
+// clear of the frame's menu bar; a place off the screen comes back onto it.
+TEST_F(ChatWindow, ItOpensBesideTheMapViewBelowTheToolWindowAndOnTheScreen) {
+  DestroyWindow(chat_);
+  HWND view = Make(WS_POPUP | WS_VISIBLE, {0, 40, 300, 300});
+  HWND tool = Make(WS_POPUP | WS_VISIBLE, {300, 40, 400, 120});
+  SetToolWindow(WIN_VIEW, view);
+  SetToolWindow(WIN_TOOL, tool);
+  WindowPlacement& stored = GetSettings()->placements[WIN_CHAT];
+  const WindowPlacement before = stored;
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    i32 x, y;
+    const char* what;
+  };
+  for (const Case c : {Case{PLACE_NO_POSITION, 0, "nothing stored"}, Case{5000, 5000, "off the screen"}}) {
+    SCOPED_TRACE(c.what);
+    stored.x = c.x;
+    stored.y = c.y;
+    chat_ = OpenChatWindow(owner_);
+    ASSERT_NE(chat_, nullptr);
+    RECT r;
+    GetWindowRect(chat_, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (c.x == PLACE_NO_POSITION) {
+      EXPECT_EQ(r.left, std::min(300, screenWidth - width));
+      EXPECT_EQ(r.top, 120);
+    } else {
+      EXPECT_EQ(r.left, screenWidth - width);
+      EXPECT_EQ(r.top, screenHeight - height);
+    }
+    DestroyWindow(chat_);
+  }
+  stored = before;
+  SetToolWindow(WIN_VIEW, nullptr);
+  SetToolWindow(WIN_TOOL, nullptr);
 }
 
 }  // namespace

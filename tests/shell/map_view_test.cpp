@@ -14,12 +14,18 @@
 #include "model/cell_view.h"
 #include "model/command_availability.h"
 #include "model/host.h"
+#include "model/nations.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
+#include "model/turn_network.h"
+#include "net/net_sync.h"
+#include "net/peer_busy.h"
 #include "shell/command_window.h"
 #include "shell/map_view.h"
 #include "shell/map_view_state.h"
 #include "shell/tool_window.h"
 #include "shell/ui_windows.h"
+#include "shell/wait_dialog.h"
 #include "shell/window_table.h"
 #include "win/automation.h"
 #include "win/controls.h"
@@ -187,6 +193,33 @@ TEST_F(MapView, SelectWalkAndConfirmByClicks) {
   EXPECT_TRUE(GetPartyTable()[0].status & PARTYST_ACTED);
   EXPECT_FALSE(IsWindowVisible(command));
   EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+// In a network game a click while another machine is busy shows the waiting box and does nothing
+// more; once nobody is busy the same click selects.
+TEST_F(MapView, AClickWhileAnotherMachineIsBusyShowsTheWaitingBoxAndSelectsNothing) {
+  PlaceUnit(0, T_TANK, 5, 5);
+  RedrawMap();
+  InstallNetSync();
+  SetOfflineGame(0);
+  SetLocalNetPlayer(0, 0);
+  GetNationRecord(1)->controller = NATION_CTRL_NETWORK;
+  OnPeerBusy(1, 0, 1);
+  ClickCell(5, 5);
+  HWND box = GetWaitOtherMachineDialog();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(IsWindowVisible(box));
+  const ActionState& a = *GetActionState();
+  EXPECT_EQ(a.moveState, MOVE_STATE_IDLE);
+  OnPeerBusy(1, 0, 0);
+  DestroyWindow(box);
+  ClickCell(5, 5);
+  EXPECT_EQ(GetWaitOtherMachineDialog(), nullptr);
+  EXPECT_EQ(a.moveState, MOVE_STATE_SELECTED);
+  ResetPeerBusy();
+  SetLocalNetPlayer(255, 255);
+  SetOfflineGame(1);
+  SetTurnNetwork(nullptr);
 }
 
 TEST_F(MapView, ARightClickInTheActionPhaseCancelsAWaitingCommandAndElseOnlyDrags) {

@@ -16,8 +16,10 @@
 #include "model/net_mode.h"
 #include "model/tables.h"
 #include "net/net_session_manager.h"
+#include "net/peer_busy.h"
 #include "shell/main_frame.h"
 #include "shell/net_setup_dialog.h"
+#include "shell/wait_dialog.h"
 #include "shell/window_table.h"
 #include "win/automation.h"
 #include "win/controls.h"
@@ -32,6 +34,7 @@ int g_guests = 2;
 bool g_shotTaken = false;
 bool g_started = false;
 bool g_chatShot = false;
+bool g_waitShot = false;
 int g_turns = 0;
 u16 g_hashedTurn = 0;
 u16 g_firstTurn = 0;
@@ -195,6 +198,14 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       Say(platform::SaveDesktopScreenshot(path) ? "chat saved" : "chat not saved");
     }
   }
+  // The first guest reports itself busy (below): the host's waiting box.
+  if (g_chatShot && !g_waitShot && IsAnyPeerBusy() && ShowWaitOtherMachine(GetToolWindow(WIN_VIEW))) {
+    g_waitShot = true;
+    platform::RunUntilIdle();
+    std::string path = g_shot;
+    path.insert(path.size() - 4, "_wait");
+    Say(platform::SaveDesktopScreenshot(path) ? "wait saved" : "wait not saved");
+  }
   if (!g_started && IsGameOpen()) {
     g_started = true;
     const u32 own = session->GetOwnSlot();
@@ -207,6 +218,7 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
       Say(line);
     }
     if (own == 1) session->SendChat(0x1, "よろしくお願いします。", 1);  // to the host's nation
+    if (own == 1 && g_turns == 0) session->SendBusyFlag(0, 1);         // while the screenshots are taken
   }
   if (g_started && g_turns > 0 && IsGameOpen() && !IsGameOver()) Play(*session);
 }

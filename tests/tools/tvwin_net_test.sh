@@ -5,8 +5,9 @@
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
 # every machine with the same nations. A guest that quits the game is named on the others, which
 # close the game and the session and go on running.
-# Given a path, the host runs on the sdl backend under Xvfb and keeps two screenshots: its set-up
-# dialog with both guests at the path, its chat window with a guest's line at the path with "_chat".
+# Given a path, the host runs on the sdl backend under Xvfb and keeps three screenshots: its set-up
+# dialog with both guests at the path, its chat window with a guest's line at the path with "_chat",
+# and its waiting box while the first guest reports itself busy at the path with "_wait".
 #   tvwin_net_test.sh <program folder> <shell_driver> [screenshot.bmp]
 set -euo pipefail
 shot=${3:--}
@@ -14,7 +15,7 @@ host_env=()
 if [ "$shot" != - ]; then
   source "$(dirname "$0")/in_xvfb.sh"
   host_env=(TVWIN_BACKEND=sdl SDL_AUDIODRIVER=dummy)
-  rm -f "$shot" "${shot%.bmp}_chat.bmp"
+  rm -f "$shot" "${shot%.bmp}_chat.bmp" "${shot%.bmp}_wait.bmp"
 fi
 game=$(cd "$1" && pwd)
 driver=$2
@@ -101,7 +102,8 @@ fi
 if [ "$shot" != - ]; then
   wait_long host "saved" 5
   wait_long host "chat saved" 30
-  echo "screenshots kept at $shot and ${shot%.bmp}_chat.bmp"
+  wait_long host "wait saved" 30
+  echo "screenshots kept at $shot, ${shot%.bmp}_chat.bmp and ${shot%.bmp}_wait.bmp"
 fi
 
 # The second guest quits the running game through File, Exit: the others name it, close the game
