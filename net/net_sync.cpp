@@ -184,8 +184,8 @@ int SendTurnState(u16 nationWord, u16 phase) {
   const GameStateRecord& g = *GetGameState();
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
+  // The nation's fuel is used once, by the advance out of its phase 6 here.
   session->SendTurnRequest(nationWord, phase);
-  if (phase == PHASE_END) ConsumeFuel();
   return 1;
 }
 
@@ -233,7 +233,9 @@ void OnPhaseChange(u32 turnWord, u16) {
     CloseIfOver();
     return;
   }
-  if (phase == PHASE_END) ConsumeFuel();
+  // The nation leaving its phase 6 uses its fuel here where the machine that played it did, as it
+  // advanced out of the phase: after what it bought there, whose acted marks this clears too.
+  if (g.phase == PHASE_END) ConsumeFuel();
   g.nation = nation;
   g.phase = phase;
   // The turn travels as its low byte; the high byte is this machine's.

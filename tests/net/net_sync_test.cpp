@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "fixtures/headless_person.h"
 #include "fixtures/small_world.h"
@@ -12,13 +13,17 @@
 #include "model/action_state.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
+#include "model/fuel.h"
 #include "model/game_outcome.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/production.h"
 #include "model/random100.h"
 #include "model/tables.h"
+#include "model/turn_driver.h"
+#include "model/turn_network.h"
 #include "model/unit_types.h"
+#include "net/net_session_manager.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
 
@@ -180,6 +185,87 @@ TEST_F(NetSync, TheHostJudgesAGuestsAttackByWhatTheGuestsNationSees) {
     EXPECT_EQ(GetRefusedRequestCount(), refused + (c.taken ? 0 : 1));
     EXPECT_EQ(GetPartyTable()[2].strength < strength, c.taken);
   }
+}
+
+// Nation 2's end of turn on each machine of a game, as the notices reach it: the aircraft aloft
+// use their fuel once, and what the nation bought in its production phase ends the turn as it
+// does on the machine that played it, so every machine holds the same tables afterwards. Nation 2
+// is a person at slot 1 (who ends both phases there), or the host's computer.
+TEST_F(NetSync, ANationsTurnEndUsesItsFuelOnceAndLeavesTheSameTablesEverywhere) {
+  NetSessionManager session;  // not connected: what it would send goes nowhere
+  InstallNetSync();
+  constexpr u16 kSite = 2, kFighter = 201;
+  const u32 after6 = 2u | (PHASE_END << 16) | (3u << 24), after7 = 2u | (PHASE_OVER << 16) | (3u << 24);
+  const u32 nextTurn = 1u | (PHASE_MISSILE << 16) | (4u << 24);
+  auto buy = [] { ASSERT_NE(CreateProducedParty(2, kSite, T_TANK), NO_INDEX); };
+  struct Machine {
+    const char* name;
+    u16 slot;
+    bool computer;  // nation 2 is the host's computer
+    std::function<void()> play;
+  };
+  const std::vector<Machine> machines = {
+      {"the guest that plays it", 1, false,
+       [&] {
+         EndActionPhase();
+         OnPhaseChange(after6, 0);  // the host's relay of its own report
+         buy();
+         EndActionPhase();
+         OnPhaseChange(after7, 0);
+         OnPhaseChange(nextTurn, 0);
+       }},
+      {"the host", 0, false,
+       [&] {
+         OnTurnMessage(2u | (PHASE_END << 16), 1);
+         OnProduction2(2, kSite, T_TANK, 1);
+         OnTurnMessage(2u | (PHASE_OVER << 16), 1);
+       }},
+      {"another guest", 2, false,
+       [&] {
+         OnPhaseChange(after6, 0);
+         OnProduction(2, kSite, T_TANK);
+         OnPhaseChange(after7, 0);
+         OnPhaseChange(nextTurn, 0);
+       }},
+      {"the host playing its computer", 0, true,
+       [&] {
+         NetEndPhaseA();
+         buy();
+         NetEndPhaseA();
+       }},
+      {"a guest of the computer's turn", 1, true,
+       [&] {
+         OnPhaseChange(after6, 0);
+         OnProduction(2, kSite, T_TANK);
+         OnPhaseChange(nextTurn, 0);
+       }},
+  };
+  auto build = [&](const Machine& m) {
+    BuildWorld();
+    SetLocalNetPlayer(m.slot, m.slot);
+    if (m.computer) GetNationRecord(2)->controller = NATION_CTRL_COMPUTER;
+    PlaceSite(kSite, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+    GetNationRecord(2)->funds = 100000;
+    Unit(kFighter, T_FIGHTER, 30, 30);
+    GetGameState()->turnLimit = 20;
+  };
+  build(machines[0]);
+  ConsumeFuel();
+  const u16 once = GetPartyTable()[kFighter].fuel;  // what one turn's end leaves
+  ASSERT_LT(once, 60);
+  std::uint64_t tables[2] = {};
+  for (const Machine& m : machines) {
+    SCOPED_TRACE(m.name);
+    build(m);
+    m.play();
+    EXPECT_EQ(+GetGameState()->nation, 1);
+    EXPECT_EQ(+GetGameState()->turn, 4);
+    EXPECT_EQ(+GetPartyTable()[kFighter].fuel, once);
+    std::uint64_t& same = tables[m.computer];
+    if (!same) same = HashGameTables();
+    EXPECT_EQ(HashGameTables(), same);
+  }
+  SetTurnNetwork(nullptr);
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
