@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <vector>
 
 #include "model/action_state.h"
@@ -218,7 +219,16 @@ int SendProductionToPeers(u16 nation, u16 site, u16 weapon) {
   return 1;
 }
 
-void OnPhaseChange(u32 turnWord, u16) {
+namespace {
+
+// A phase step here that takes the waiting messages (the turn alert while it chimes or waits for
+// the program to be activated, the income notice, the replenishment question) runs whole in the
+// phase it began in: the notices that come meanwhile wait, in order, until it has returned.
+int g_inPhaseStep = 0;
+std::deque<u32> g_heldNotices;
+constexpr std::size_t kMaxHeldNotices = 64;  // far more than the host sends before this machine acts
+
+void ApplyPhaseNotice(u32 turnWord) {
   const u16 word = turnWord & 0xFFFF;
   const u16 nation = word & 0xF, phase = (turnWord >> 16) & 0xFF, turn = (turnWord >> 24) & 0xFF;
   if (const u16 fallen = (word >> 4) & 0xF) FallOfNation(fallen);
@@ -240,9 +250,29 @@ void OnPhaseChange(u32 turnWord, u16) {
   g.phase = phase;
   // The turn travels as its low byte; the high byte is this machine's.
   g.turn = static_cast<u16>((g.turn & 0xFF00) | turn);
+  ++g_inPhaseStep;
   RunPhaseStep(phase);
+  --g_inPhaseStep;
   GetGameHost().NotifyNationChangedAll(1, 0);
   CloseIfOver();
+}
+
+}  // namespace
+
+void OnPhaseChange(u32 turnWord, u16) {
+  if (g_inPhaseStep) {
+    if (g_heldNotices.size() < kMaxHeldNotices)
+      g_heldNotices.push_back(turnWord);
+    else
+      LogNetEvent("a phase notice dropped: too many wait for the step here");
+    return;
+  }
+  ApplyPhaseNotice(turnWord);
+  while (!g_heldNotices.empty()) {
+    const u32 next = g_heldNotices.front();
+    g_heldNotices.pop_front();
+    ApplyPhaseNotice(next);
+  }
 }
 
 void OnTurnMessage(u32 turnWord, u32 senderSlot) {
@@ -382,6 +412,7 @@ u32 GetRefusedRequestCount() { return g_refused; }
 void ResetNetSyncState() {
   g_sentTurn = TurnState{};
   g_replaying = 0;
+  g_heldNotices.clear();
 }
 
 int AfterNetworkEvent() {

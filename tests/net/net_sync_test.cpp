@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "fixtures/headless_person.h"
 #include "fixtures/small_world.h"
@@ -22,6 +23,7 @@
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/turn_network.h"
+#include "model/turn_start.h"
 #include "model/unit_types.h"
 #include "net/net_session_manager.h"
 #include "net/net_standins.h"
@@ -266,6 +268,40 @@ TEST_F(NetSync, ANationsTurnEndUsesItsFuelOnceAndLeavesTheSameTablesEverywhere) 
     EXPECT_EQ(HashGameTables(), same);
   }
   SetTurnNetwork(nullptr);
+}
+
+// The turn alert takes the waiting messages while it chimes (or waits to be activated), and so do
+// the income notice and the replenishment question: the host's notices of the phases after the
+// guest's turn start wait until that has run whole, so its income, which comes after the alert,
+// is not lost, and the phases still follow one by one.
+TEST_F(NetSync, NoticesThatComeDuringAGuestsTurnStartWaitForIt) {
+  struct ChimingHost : RecordingHost {
+    std::function<void()> whileChiming;
+    int PlayChime(u32& counter) override {
+      if (auto f = std::exchange(whileChiming, nullptr)) f();
+      return RecordingHost::PlayChime(counter);
+    }
+  };
+  {
+    ChimingHost chiming;
+    chiming.chimeCount = 1;
+    SetLocalNetPlayer(1, 1);
+    PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8);
+    GetGameState()->phase = PHASE_MISSILE;
+    const u32 funds = GetNationRecord(2)->funds;
+    const u32 income = SiteIncome(2);
+    ASSERT_GT(income, 0u);
+    chiming.whileChiming = [] {
+      for (u32 phase : {PHASE_SUPPLY, PHASE_REPLENISH, PHASE_IDLE, PHASE_ACTION})
+        OnPhaseChange(2u | (phase << 16) | (3u << 24), 0);
+    };
+    OnPhaseChange(2u | (PHASE_TURNSTART << 16) | (3u << 24), 0);
+    EXPECT_EQ(chiming.Lines("PlayChime").size(), 1u);
+    EXPECT_EQ(GetNationRecord(2)->funds, funds + income);
+    EXPECT_EQ(+GetGameState()->phase, PHASE_ACTION);
+    EXPECT_EQ(chiming.Lines("NotifyNationChangedAll").size(), 5u);
+  }
+  SetGameHost(&host);
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
