@@ -290,7 +290,7 @@ void OnTurnMessage(u32 turnWord, u32 senderSlot) {
   CloseIfOver();
   if (phase == PHASE_OVER)
     NetEndPhaseB();
-  else
+  else if (GetGameState()->phase == PHASE_ACTION)  // not when this loop passed it already (nothing deployed)
     NetEndPhaseA();
 }
 

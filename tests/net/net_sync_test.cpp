@@ -123,13 +123,16 @@ TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {
 }
 
 // The guest's report of its phase end moves the host on: to its production after the action
-// phase, and to the next nation, with the host's loop asked to go on, after production.
+// phase, and to the next nation, with the host's loop asked to go on, after production. An action
+// phase with nothing deployed the host's loop has passed already: its end moves nothing, so the
+// guest's production is not skipped.
 TEST_F(NetSync, TheHostTakesTheGuestsPhaseEndAndGoesOn) {
   struct Case {
     u16 phase, reported, nation, next;
     std::size_t advances;
   };
-  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1}}) {
+  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1},
+                       Case{PHASE_END, PHASE_END, 2, PHASE_END, 0}}) {
     SCOPED_TRACE(c.reported);
     BuildWorld();
     GetGameState()->phase = c.phase;
