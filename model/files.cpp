@@ -302,13 +302,7 @@ int LoadMapBytes(std::span<const u8> bytes, u8* image) {
 
 int LoadMapFile(const char* path, u8* image) { return LoadImageFile(path, image, MAP_FILE_SIZE, LoadMapBytes); }
 
-int ApplyMapImage(const u8* image) {
-  if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;
-  std::memcpy(g_image, image, MAP_FILE_SIZE);
-  CopyImageToTables(g_image, SECTION_STATE | SECTION_SITES | SECTION_NATIONS | SECTION_CELLS | SECTION_HEX_FLAGS |
-                                 SECTION_PLACE_NAMES);
-  return 1;
-}
+int ApplyMapImage(const u8* image) { return image ? LoadMapBytes({image, MAP_FILE_SIZE}, nullptr) : 0; }
 
 int SaveMapFile(const char* path) {
   if (!path || !TablesExist()) return 0;
@@ -341,12 +335,7 @@ int LoadGameBytes(std::span<const u8> bytes, u8* image) {
 
 int LoadGameFile(const char* path, u8* image) { return LoadImageFile(path, image, GAME_FILE_SIZE, LoadGameBytes); }
 
-int ApplyGameImage(const u8* image) {
-  if (!image || !TablesExist() || !ValidateImageSections(image, SECTION_MAP_ALL)) return 0;
-  std::memcpy(g_image, image, GAME_FILE_SIZE);
-  CopyImageToTables(g_image, (SECTION_MAP_ALL | SECTION_WAR_STATS) & ~SECTION_TEXT);
-  return 1;
-}
+int ApplyGameImage(const u8* image) { return image ? LoadGameBytes({image, GAME_FILE_SIZE}, nullptr) : 0; }
 
 int SaveGameImage(const char* path) {
   if (!path || !TablesExist()) return 0;

@@ -97,8 +97,9 @@ int ValidateGameTables();
 int LoadMapFile(const char* path, u8* image);
 // The same from bytes already in memory.
 int LoadMapBytes(std::span<const u8> bytes, u8* image);
-// A map image received from a peer (MAP_FILE_SIZE bytes): becomes the layer's image; state,
-// sites, nations, cells, hex flags and place names go to the tables. 0 when it fails the validator.
+// A map image received from a peer (MAP_FILE_SIZE bytes): becomes the layer's image and goes to
+// the tables whole, as the sender's LoadMapFile put it into its own, so that every machine starts
+// from the same tables. 0 when it fails the validator.
 int ApplyMapImage(const u8* image);
 // Writes the layer's image with state, sites, nations, cells, hex flags and place names taken
 // from the tables, under a map's header (magic 0, kind 0, flag 0, version 102) whatever was
@@ -111,7 +112,7 @@ int SaveMapFile(const char* path);
 // with zeroed statistics; any other file shorter than a game image is refused.
 int LoadGameFile(const char* path, u8* image);
 int LoadGameBytes(std::span<const u8> bytes, u8* image);
-// A game image received from a peer (GAME_FILE_SIZE bytes): everything but the text block.
+// A game image received from a peer (GAME_FILE_SIZE bytes): the same, as LoadGameFile loads it.
 int ApplyGameImage(const u8* image);
 // Builds the game image from the tables (header kind 4, flag 1) and writes it over the start of
 // an existing file; the magic is written afterwards by WriteHeadder.

@@ -95,6 +95,7 @@ int ReceiveImage(u16 kind, const u8* packed, u32 packedSize) {
   if (unpacked == size) LogImage("image received", image);
   if (unpacked == size) applied = kind == NETDATA_GAME ? ApplyGameImage(image.data()) : ApplyMapImage(image.data());
   if (applied) applied = GetNetUi().LoadReceivedImage(kind);
+  if (applied) SetupNewGame();  // as the host set up the tables of the file it sent
   SetTransferMark(kind);
   return applied ? 1 : RefuseImage();
 }

@@ -15,8 +15,8 @@ std::vector<u8> PackImageFile(u16 kind, const char* path);
 // Host: sends the file to every guest (kind NETDATA_MAP or NETDATA_GAME) and renders it here. 1 on
 // success, 0 otherwise.
 int SendImageFile(u16 kind, const char* path);
-// A guest's received image: 1 when it unpacked to its size, passed the validator and was applied
-// and loaded. Otherwise message 102 and this machine leaves the session; 0. The data-transfer mark
+// A guest's received image: 1 when it unpacked to its size, passed the validator and was applied,
+// loaded and set up as the host set up the file it sent, so that both hold the same tables. Otherwise message 102 and this machine leaves the session; 0. The data-transfer mark
 // is set either way.
 int ReceiveImage(u16 kind, const u8* packed, u32 packedSize);
 // Code 15 (sub-code 1 header, 2 block, 3 complete, 4 given up).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <vector>
 
 #include "model/action_state.h"
@@ -184,9 +185,9 @@ int SendTurnState(u16 nationWord, u16 phase) {
   const GameStateRecord& g = *GetGameState();
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
-  // Until the host answers with a phase notice, this machine waits for it.
+  // The nation's fuel is used once, by the advance out of its phase 6 here. Until the host answers
+  // with a phase notice, this machine waits for it.
   if (SUCCEEDED(session->SendTurnRequest(nationWord, phase))) SetPeerBusyWord(1);
-  if (phase == PHASE_END) ConsumeFuel();
   return 1;
 }
 
@@ -219,7 +220,16 @@ int SendProductionToPeers(u16 nation, u16 site, u16 weapon) {
   return 1;
 }
 
-void OnPhaseChange(u32 turnWord, u16) {
+namespace {
+
+// A phase step here that takes the waiting messages (the turn alert while it chimes or waits for
+// the program to be activated, the income notice, the replenishment question) runs whole in the
+// phase it began in: the notices that come meanwhile wait, in order, until it has returned.
+int g_inPhaseStep = 0;
+std::deque<u32> g_heldNotices;
+constexpr std::size_t kMaxHeldNotices = 64;  // far more than the host sends before this machine acts
+
+void ApplyPhaseNotice(u32 turnWord) {
   const u16 word = turnWord & 0xFFFF;
   const u16 nation = word & 0xF, phase = (turnWord >> 16) & 0xFF, turn = (turnWord >> 24) & 0xFF;
   SetPeerBusyWord(0);  // the host's answer to a phase end came
@@ -235,14 +245,36 @@ void OnPhaseChange(u32 turnWord, u16) {
     CloseIfOver();
     return;
   }
-  if (phase == PHASE_END) ConsumeFuel();
+  // The nation leaving its phase 6 uses its fuel here where the machine that played it did, as it
+  // advanced out of the phase: after what it bought there, whose acted marks this clears too.
+  if (g.phase == PHASE_END) ConsumeFuel();
   g.nation = nation;
   g.phase = phase;
   // The turn travels as its low byte; the high byte is this machine's.
   g.turn = static_cast<u16>((g.turn & 0xFF00) | turn);
+  ++g_inPhaseStep;
   RunPhaseStep(phase);
+  --g_inPhaseStep;
   GetGameHost().NotifyNationChangedAll(1, 0);
   CloseIfOver();
+}
+
+}  // namespace
+
+void OnPhaseChange(u32 turnWord, u16) {
+  if (g_inPhaseStep) {
+    if (g_heldNotices.size() < kMaxHeldNotices)
+      g_heldNotices.push_back(turnWord);
+    else
+      LogNetEvent("a phase notice dropped: too many wait for the step here");
+    return;
+  }
+  ApplyPhaseNotice(turnWord);
+  while (!g_heldNotices.empty()) {
+    const u32 next = g_heldNotices.front();
+    g_heldNotices.pop_front();
+    ApplyPhaseNotice(next);
+  }
 }
 
 void OnTurnMessage(u32 turnWord, u32 senderSlot) {
@@ -260,7 +292,7 @@ void OnTurnMessage(u32 turnWord, u32 senderSlot) {
   CloseIfOver();
   if (phase == PHASE_OVER)
     NetEndPhaseB();
-  else
+  else if (GetGameState()->phase == PHASE_ACTION)  // not when this loop passed it already (nothing deployed)
     NetEndPhaseA();
 }
 
@@ -388,6 +420,7 @@ u32 GetRefusedRequestCount() { return g_refused; }
 void ResetNetSyncState() {
   g_sentTurn = TurnState{};
   g_replaying = 0;
+  g_heldNotices.clear();
 }
 
 int AfterNetworkEvent() {

@@ -11,7 +11,7 @@ class NetUiLink {
   virtual ~NetUiLink() = default;
 
   // A received map (NETDATA_MAP) or game image, already checked and applied to the tables:
-  // written as temp.wfm in the program folder, rendered and set up for the game. 1 on success.
+  // written as temp.wfm in the program folder and rendered. 1 on success.
   virtual int LoadReceivedImage(u16) { return 0; }
   // The host's own map images of the file it sent (it plays the file it read).
   virtual int RenderSentImage(const char*) { return 0; }

@@ -4,7 +4,6 @@
 
 #include "graphics/map_render.h"
 #include "model/files.h"
-#include "model/game_start.h"
 #include "net/net_images.h"
 #include "net/net_ui_link.h"
 #include "shell/chat_window.h"
@@ -32,9 +31,7 @@ class ShellNetUi : public NetUiLink {
     } else {
       saved = SaveMapFile(path.c_str());
     }
-    if (!saved || !LoadMapAndRender(GetMainFrame(), path.c_str(), 1)) return 0;
-    SetupNewGame();
-    return 1;
+    return saved && LoadMapAndRender(GetMainFrame(), path.c_str(), 1);
   }
   int RenderSentImage(const char* path) override { return LoadMapAndRender(GetMainFrame(), path, 1); }
   void OnWelcome() override { SetupOnWelcome(); }

@@ -125,18 +125,18 @@ TEST_F(Files, AMapSavedAfterAGameCarriesTheMapHeader) {
   EXPECT_EQ(dir.Read("saved.wfg").substr(0, 9), std::string("KZGAME2\0\4", 9)) << "the game keeps its own";
 }
 
-TEST_F(Files, ImagesFromAPeerLeaveWhatTheyDoNotCarry) {
-  GetPartyTable()[0].x = 50;  // the receiver's own parties and text block
-  GetMapTextBlock()[0] = 'X';
-  GetGameState()->turn = 7;
-  ASSERT_EQ(ApplyMapImage(map.data()), 1);
-  EXPECT_EQ(+GetGameState()->turn, 3);
-  EXPECT_EQ(+GetPartyTable()[0].x, 50);
-  EXPECT_EQ(GetMapTextBlock()[0], 'X');
-
-  ASSERT_EQ(ApplyGameImage(game.data()), 1);
-  EXPECT_EQ(+GetPartyTable()[0].x, 12);
-  EXPECT_EQ(GetMapTextBlock()[0], 'X');
+// A peer's image goes to the tables whole, as its file would load, so that every machine holds
+// the sender's texts and parties too.
+TEST_F(Files, ImagesFromAPeerLoadAsTheirFilesLoad) {
+  for (const std::vector<u8>* image : {&map, &game}) {
+    GetPartyTable()[0].x = 50;  // the receiver's own parties and text block
+    GetMapTextBlock()[0] = 'X';
+    GetGameState()->turn = 7;
+    ASSERT_EQ(image == &map ? ApplyMapImage(image->data()) : ApplyGameImage(image->data()), 1);
+    EXPECT_EQ(+GetGameState()->turn, 3);
+    EXPECT_EQ(+GetPartyTable()[0].x, 12);
+    EXPECT_EQ(GetMapTextBlock()[0], static_cast<char>((*image)[IMAGE_TEXT_AT]));
+  }
 
   // The received game's parties are what the layer now saves, under a map's header.
   ASSERT_EQ(SaveMapFile(Path("temp.wfm").c_str()), 1);

@@ -8,6 +8,7 @@
 #include "model/capture.h"
 #include "model/files.h"
 #include "model/run_length.h"
+#include "model/war_stats.h"
 #include "net/net_images.h"
 #include "net/net_messages.h"
 #include "net/net_ui_link.h"
@@ -46,17 +47,39 @@ class NetImages : public GameTablesTest {
   CountingUi ui;
 };
 
+// A guest's start from the received map gives the tables the host's start from its file gave,
+// whatever the guest held before: a fresh program, or one whose last game left its parties and
+// texts behind.
 TEST_F(NetImages, APackedMapArrivesAsTheTablesTheHostSetUp) {
+  ClearWarStats();  // a map carries none, and the game start clears them everywhere
   std::vector<u8> packed = PackImageFile(NETDATA_MAP, dir.File("map.wfm").c_str());
   ASSERT_FALSE(packed.empty());
   EXPECT_LE(packed.size(), PackedBound(MAP_FILE_SIZE));
   const std::uint64_t sent = HashGameTables();
-  ClearAllParties();
-  ASSERT_NE(HashGameTables(), sent);
-  ASSERT_EQ(ReceiveImage(NETDATA_MAP, packed.data(), static_cast<u32>(packed.size())), 1);
-  EXPECT_EQ(ui.loaded, std::vector<u16>{NETDATA_MAP});
-  EXPECT_EQ(Refusals(), 0);
-  EXPECT_EQ(+GetNetModeRecord()->transferMark, 1u);
+  const struct {
+    const char* guest;
+    void (*before)();
+  } cases[] = {
+      {"a fresh program", [] {
+         FreeGameMemory();
+         ASSERT_EQ(AllocGameMemory(), 1);
+       }},
+      {"a program that played", [] {
+         GetMapTextBlock()[0] = 'X';
+         GetPartyTable()[3].x = 50;
+         GetPartyTable()[1700].weapon = 2;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guest);
+    c.before();
+    ASSERT_NE(HashGameTables(), sent);
+    ASSERT_EQ(ReceiveImage(NETDATA_MAP, packed.data(), static_cast<u32>(packed.size())), 1);
+    EXPECT_EQ(HashGameTables(), sent);
+    EXPECT_EQ(Refusals(), 0);
+    EXPECT_EQ(+GetNetModeRecord()->transferMark, 1u);
+  }
+  EXPECT_EQ(ui.loaded, (std::vector<u16>{NETDATA_MAP, NETDATA_MAP}));
   EXPECT_TRUE(PackImageFile(NETDATA_MAP, dir.File("missing.wfm").c_str()).empty());
 }
 

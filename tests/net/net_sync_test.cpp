@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "fixtures/headless_person.h"
 #include "fixtures/small_world.h"
@@ -12,13 +14,18 @@
 #include "model/action_state.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
+#include "model/fuel.h"
 #include "model/game_outcome.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/production.h"
 #include "model/random100.h"
 #include "model/tables.h"
+#include "model/turn_driver.h"
+#include "model/turn_network.h"
+#include "model/turn_start.h"
 #include "model/unit_types.h"
+#include "net/net_session_manager.h"
 #include "net/net_setup.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
@@ -132,13 +139,16 @@ TEST_F(NetSync, AChoiceTakesTheNationButNotTheFundsItNames) {
 }
 
 // The guest's report of its phase end moves the host on: to its production after the action
-// phase, and to the next nation, with the host's loop asked to go on, after production.
+// phase, and to the next nation, with the host's loop asked to go on, after production. An action
+// phase with nothing deployed the host's loop has passed already: its end moves nothing, so the
+// guest's production is not skipped.
 TEST_F(NetSync, TheHostTakesTheGuestsPhaseEndAndGoesOn) {
   struct Case {
     u16 phase, reported, nation, next;
     std::size_t advances;
   };
-  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1}}) {
+  for (const Case c : {Case{PHASE_ACTION, PHASE_END, 2, PHASE_END, 0}, Case{PHASE_END, PHASE_OVER, 1, PHASE_MISSILE, 1},
+                       Case{PHASE_END, PHASE_END, 2, PHASE_END, 0}}) {
     SCOPED_TRACE(c.reported);
     BuildWorld();
     GetGameState()->phase = c.phase;
@@ -196,6 +206,121 @@ TEST_F(NetSync, TheHostJudgesAGuestsAttackByWhatTheGuestsNationSees) {
     EXPECT_EQ(GetRefusedRequestCount(), refused + (c.taken ? 0 : 1));
     EXPECT_EQ(GetPartyTable()[2].strength < strength, c.taken);
   }
+}
+
+// Nation 2's end of turn on each machine of a game, as the notices reach it: the aircraft aloft
+// use their fuel once, and what the nation bought in its production phase ends the turn as it
+// does on the machine that played it, so every machine holds the same tables afterwards. Nation 2
+// is a person at slot 1 (who ends both phases there), or the host's computer.
+TEST_F(NetSync, ANationsTurnEndUsesItsFuelOnceAndLeavesTheSameTablesEverywhere) {
+  NetSessionManager session;  // not connected: what it would send goes nowhere
+  InstallNetSync();
+  constexpr u16 kSite = 2, kFighter = 201;
+  const u32 after6 = 2u | (PHASE_END << 16) | (3u << 24), after7 = 2u | (PHASE_OVER << 16) | (3u << 24);
+  const u32 nextTurn = 1u | (PHASE_MISSILE << 16) | (4u << 24);
+  auto buy = [] { ASSERT_NE(CreateProducedParty(2, kSite, T_TANK), NO_INDEX); };
+  struct Machine {
+    const char* name;
+    u16 slot;
+    bool computer;  // nation 2 is the host's computer
+    std::function<void()> play;
+  };
+  const std::vector<Machine> machines = {
+      {"the guest that plays it", 1, false,
+       [&] {
+         EndActionPhase();
+         OnPhaseChange(after6, 0);  // the host's relay of its own report
+         buy();
+         EndActionPhase();
+         OnPhaseChange(after7, 0);
+         OnPhaseChange(nextTurn, 0);
+       }},
+      {"the host", 0, false,
+       [&] {
+         OnTurnMessage(2u | (PHASE_END << 16), 1);
+         OnProduction2(2, kSite, T_TANK, 1);
+         OnTurnMessage(2u | (PHASE_OVER << 16), 1);
+       }},
+      {"another guest", 2, false,
+       [&] {
+         OnPhaseChange(after6, 0);
+         OnProduction(2, kSite, T_TANK);
+         OnPhaseChange(after7, 0);
+         OnPhaseChange(nextTurn, 0);
+       }},
+      {"the host playing its computer", 0, true,
+       [&] {
+         NetEndPhaseA();
+         buy();
+         NetEndPhaseA();
+       }},
+      {"a guest of the computer's turn", 1, true,
+       [&] {
+         OnPhaseChange(after6, 0);
+         OnProduction(2, kSite, T_TANK);
+         OnPhaseChange(nextTurn, 0);
+       }},
+  };
+  auto build = [&](const Machine& m) {
+    BuildWorld();
+    SetLocalNetPlayer(m.slot, m.slot);
+    if (m.computer) GetNationRecord(2)->controller = NATION_CTRL_COMPUTER;
+    PlaceSite(kSite, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+    GetNationRecord(2)->funds = 100000;
+    Unit(kFighter, T_FIGHTER, 30, 30);
+    GetGameState()->turnLimit = 20;
+  };
+  build(machines[0]);
+  ConsumeFuel();
+  const u16 once = GetPartyTable()[kFighter].fuel;  // what one turn's end leaves
+  ASSERT_LT(once, 60);
+  std::uint64_t tables[2] = {};
+  for (const Machine& m : machines) {
+    SCOPED_TRACE(m.name);
+    build(m);
+    m.play();
+    EXPECT_EQ(+GetGameState()->nation, 1);
+    EXPECT_EQ(+GetGameState()->turn, 4);
+    EXPECT_EQ(+GetPartyTable()[kFighter].fuel, once);
+    std::uint64_t& same = tables[m.computer];
+    if (!same) same = HashGameTables();
+    EXPECT_EQ(HashGameTables(), same);
+  }
+  SetTurnNetwork(nullptr);
+}
+
+// The turn alert takes the waiting messages while it chimes (or waits to be activated), and so do
+// the income notice and the replenishment question: the host's notices of the phases after the
+// guest's turn start wait until that has run whole, so its income, which comes after the alert,
+// is not lost, and the phases still follow one by one.
+TEST_F(NetSync, NoticesThatComeDuringAGuestsTurnStartWaitForIt) {
+  struct ChimingHost : RecordingHost {
+    std::function<void()> whileChiming;
+    int PlayChime(u32& counter) override {
+      if (auto f = std::exchange(whileChiming, nullptr)) f();
+      return RecordingHost::PlayChime(counter);
+    }
+  };
+  {
+    ChimingHost chiming;
+    chiming.chimeCount = 1;
+    SetLocalNetPlayer(1, 1);
+    PlaceSite(2, SITETYPE_CAPITAL, 2, 8, 8);
+    GetGameState()->phase = PHASE_MISSILE;
+    const u32 funds = GetNationRecord(2)->funds;
+    const u32 income = SiteIncome(2);
+    ASSERT_GT(income, 0u);
+    chiming.whileChiming = [] {
+      for (u32 phase : {PHASE_SUPPLY, PHASE_REPLENISH, PHASE_IDLE, PHASE_ACTION})
+        OnPhaseChange(2u | (phase << 16) | (3u << 24), 0);
+    };
+    OnPhaseChange(2u | (PHASE_TURNSTART << 16) | (3u << 24), 0);
+    EXPECT_EQ(chiming.Lines("PlayChime").size(), 1u);
+    EXPECT_EQ(GetNationRecord(2)->funds, funds + income);
+    EXPECT_EQ(+GetGameState()->phase, PHASE_ACTION);
+    EXPECT_EQ(chiming.Lines("NotifyNationChangedAll").size(), 5u);
+  }
+  SetGameHost(&host);
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {

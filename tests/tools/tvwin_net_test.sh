@@ -3,8 +3,9 @@
 # headless backend on 127.0.0.1 from a program folder of its own and driven by shell_driver's
 # "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
-# every machine with the same nations. A guest that quits the game is named on the others, which
-# close the game and the session and go on running.
+# every machine with the same nations. Then the turns go round (TVWIN_NET_TURNS, 10 by default),
+# every machine holding the same tables at each. A guest that quits the game is named on the
+# others, which close the game and the session and go on running.
 # Given a path, the host runs on the sdl backend under Xvfb and keeps three screenshots: its set-up
 # dialog with both guests at the path, its chat window with a guest's line at the path with "_chat",
 # and its waiting box while the first guest reports itself busy at the path with "_wait".
@@ -85,18 +86,17 @@ for side in host one two; do
 done
 
 # The turns go round on every machine: each prints the table hash at nation 1's production phase
-# of every turn. The guests' tables are the same; the host's differ from the start (its map text
-# and some party fields, loaded otherwise than from the received image), so only its turns are
-# compared.
+# of every turn, and every machine holds the same tables at each.
 if [ "$turns" -gt 0 ]; then
   for side in host one two; do
     wait_long $side "played" $((turns * 10))
     grep '^turn ' "$work/$side.out" >"$work/$side.turns"
     [ "$(wc -l <"$work/$side.turns")" -eq "$turns" ] || fail "$side played $(wc -l <"$work/$side.turns") turns"
   done
-  diff "$work/one.turns" "$work/two.turns" || fail "the guests' tables differ"
-  diff <(cut -d' ' -f2 "$work/host.turns") <(cut -d' ' -f2 "$work/one.turns") || fail "the turns differ"
-  cat "$work/host.turns" "$work/one.turns"
+  for side in one two; do
+    diff "$work/host.turns" "$work/$side.turns" || fail "the tables of the host and $side differ"
+  done
+  cat "$work/host.turns"
 fi
 
 if [ "$shot" != - ]; then
