@@ -185,7 +185,6 @@ int SendTurnState(u16 nationWord, u16 phase) {
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
   session->SendTurnRequest(nationWord, phase);
-  if (phase == PHASE_END) ConsumeFuel();
   return 1;
 }
 
@@ -233,7 +232,9 @@ void OnPhaseChange(u32 turnWord, u16) {
     CloseIfOver();
     return;
   }
-  if (phase == PHASE_END) ConsumeFuel();
+  // The nation here in its production phase has ended its turn: its fuel use and cleared marks,
+  // as the advance past production gives them on the machine that played it.
+  if (g.phase == PHASE_END && (g.nation != nation || (g.turn & 0xFF) != turn)) ConsumeFuel();
   g.nation = nation;
   g.phase = phase;
   // The turn travels as its low byte; the high byte is this machine's.

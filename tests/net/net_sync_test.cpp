@@ -18,6 +18,7 @@
 #include "model/production.h"
 #include "model/random100.h"
 #include "model/tables.h"
+#include "model/turn_driver.h"
 #include "model/unit_types.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
@@ -96,6 +97,39 @@ TEST_F(NetSync, AProductionOfThisMachinesNationIsNotMadeTwice) {
   const int others = CountNationParties(2);
   OnProduction(2, 2, T_TANK);
   EXPECT_EQ(CountNationParties(2), others + 1);
+}
+
+// A nation's turn ends with one fuel use (its aircraft aloft lose fuel, its parties' acted marks
+// clear) after its production on every machine: on the one that played it by its own advance, on
+// the others when the next nation's phase arrives; the start of the production phase uses none.
+TEST_F(NetSync, EveryMachineUsesANationsFuelOnceAfterItsProduction) {
+  struct Case {
+    const char* machine;
+    u16 phase;      // nation 2's phase here
+    u32 notice;     // a phase notice received, or 0 for the person here ending the phase
+    bool used;
+  };
+  const Case cases[] = {
+      {"another guest, production begins", PHASE_ACTION, 2u | (PHASE_END << 16) | (3u << 24), false},
+      {"another guest, the next nation begins", PHASE_END, 3u | (PHASE_MISSILE << 16) | (3u << 24), true},
+      {"the guest playing it ends its action", PHASE_ACTION, 0, false},
+      {"the guest playing it ends production", PHASE_END, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    BuildWorld();
+    SetLocalNetPlayer(c.notice ? 2 : 1, c.notice ? 2 : 1);
+    Unit(201, T_FIGHTER, 30, 30);
+    GetPartyTable()[200].status |= PARTYST_ACTED;
+    const u16 fuel = GetPartyTable()[201].fuel;
+    GetGameState()->phase = c.phase;
+    if (c.notice)
+      OnPhaseChange(c.notice, 0);
+    else
+      EndActionPhase();
+    EXPECT_EQ(GetPartyTable()[201].fuel < fuel, c.used);
+    EXPECT_EQ((GetPartyTable()[200].status & PARTYST_ACTED) == 0, c.used);
+  }
 }
 
 // A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
