@@ -34,6 +34,18 @@ struct TurnState {
   u16 nation = 255, phase = 255, turn = 254;
 };
 TurnState g_sentTurn;
+// The phase end this guest reported last: its own nation, the phase after the one it ended, and
+// the turn here then.
+TurnState g_reported;
+
+// A notice of a phase of the nation this guest played that it has ended already: the host's
+// relay of its own report, or a report of the host's that arrives after the person here went on.
+// Taken, it would put the game here back into that phase and play it again. The turn here may
+// have gone on by one at the end of the person's production.
+bool IsEchoOfOwnReport(u16 nation, u16 phase, u16 turn) {
+  if (g_reported.nation != nation || phase > g_reported.phase) return false;
+  return turn == (g_reported.turn & 0xFF) || turn == ((g_reported.turn - 1) & 0xFF);
+}
 int g_replaying = 0;
 u32 g_refused = 0;
 
@@ -179,9 +191,11 @@ int SendPhaseChange(u16 nationWord, u16 phase, u16 turn) {
 }
 
 int SendTurnState(u16 nationWord, u16 phase) {
+  if (IsOfflineGame()) return 1;
+  const GameStateRecord& g = *GetGameState();
+  g_reported = {static_cast<u16>(nationWord & 0xF), phase, g.turn};
   NetSessionManager* session = Session();
   if (!session) return 1;
-  const GameStateRecord& g = *GetGameState();
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
   session->SendTurnRequest(nationWord, phase);
@@ -228,13 +242,14 @@ void OnPhaseChange(u32 turnWord, u16) {
     return;
   }
   // The turn travels as its low byte.
-  if (g.nation == nation && g.phase == phase && (g.turn & 0xFF) == turn) {
+  if ((g.nation == nation && g.phase == phase && (g.turn & 0xFF) == turn) || IsEchoOfOwnReport(nation, phase, turn)) {
     CloseIfOver();
     return;
   }
-  // The nation here in its production phase has ended its turn: its fuel use and cleared marks,
-  // as the advance past production gives them on the machine that played it.
-  if (g.phase == PHASE_END && (g.nation != nation || (g.turn & 0xFF) != turn)) ConsumeFuel();
+  // Any other phase after production (the relayed end of a guest's production, or the next
+  // nation's phase) ends the nation's turn here: its fuel use and cleared marks, as the advance
+  // past production gives them on the machine that played it.
+  if (g.phase == PHASE_END) ConsumeFuel();
   g.nation = nation;
   g.phase = phase;
   // The turn travels as its low byte; the high byte is this machine's.
@@ -379,7 +394,7 @@ int IsReplayingAction() { return g_replaying; }
 u32 GetRefusedRequestCount() { return g_refused; }
 
 void ResetNetSyncState() {
-  g_sentTurn = TurnState{};
+  g_sentTurn = g_reported = TurnState{};
   g_replaying = 0;
 }
 

@@ -19,6 +19,7 @@
 #include "model/random100.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
+#include "model/turn_network.h"
 #include "model/unit_types.h"
 #include "net/net_standins.h"
 #include "net/net_sync.h"
@@ -112,6 +113,7 @@ TEST_F(NetSync, EveryMachineUsesANationsFuelOnceAfterItsProduction) {
   const Case cases[] = {
       {"another guest, production begins", PHASE_ACTION, 2u | (PHASE_END << 16) | (3u << 24), false},
       {"another guest, the next nation begins", PHASE_END, 3u | (PHASE_MISSILE << 16) | (3u << 24), true},
+      {"another guest, the host relays the end", PHASE_END, 2u | (PHASE_OVER << 16) | (3u << 24), true},
       {"the guest playing it ends its action", PHASE_ACTION, 0, false},
       {"the guest playing it ends production", PHASE_END, 0, true},
   };
@@ -130,6 +132,28 @@ TEST_F(NetSync, EveryMachineUsesANationsFuelOnceAfterItsProduction) {
     EXPECT_EQ(GetPartyTable()[201].fuel < fuel, c.used);
     EXPECT_EQ((GetPartyTable()[200].status & PARTYST_ACTED) == 0, c.used);
   }
+}
+
+// The person here ends its action phase and at once its production, before the host's notices of
+// that production phase arrive: they neither put the game here back into it nor play it again.
+TEST_F(NetSync, AGuestThatWentOnTakesNoNoticeOfAPhaseItEndedItself) {
+  InstallNetSync();
+  SetLocalNetPlayer(1, 1);
+  EndActionPhase();  // reports 2, 6
+  ASSERT_EQ(+GetGameState()->phase, PHASE_END);
+  EndActionPhase();  // reports 2, 7; the game here goes on with the next nation
+  const GameStateRecord after = *GetGameState();
+  ASSERT_NE(after.nation, 2);
+  host.calls.clear();
+  for (u16 phase : {PHASE_END, PHASE_END, PHASE_OVER}) OnPhaseChange(2u | (u32{phase} << 16) | (3u << 24), 0);
+  EXPECT_EQ(+GetGameState()->nation, after.nation);
+  EXPECT_EQ(+GetGameState()->phase, after.phase);
+  EXPECT_EQ(Calls("NotifyNationChangedAll"), 0);
+  // The host's next phase is taken.
+  OnPhaseChange(3u | (PHASE_MISSILE << 16) | (3u << 24), 0);
+  EXPECT_EQ(+GetGameState()->nation, 3);
+  EXPECT_EQ(+GetGameState()->phase, PHASE_MISSILE);
+  SetTurnNetwork(nullptr);
 }
 
 // A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
