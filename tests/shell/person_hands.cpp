@@ -208,8 +208,15 @@ void PersonHands::AnswerDialogs() {
 
 void PersonHands::AnswerPickMenus() {
   answering_ = true;
-  menuAnswer_ = [this](HWND) {
+  menuAnswer_ = [this](HWND popup) {
     if (!answering_) return;
+    if (menuInstead_) {
+      const std::function<void(HWND)> answer = std::move(menuInstead_);
+      menuInstead_ = nullptr;
+      platform::AnswerNextMenu(menuAnswer_);
+      answer(popup);
+      return;
+    }
     std::vector<std::pair<int, bool>> path;  // item index, and whether it opens a submenu
     if (FindInMenu(0, wanted_, path)) {
       for (std::size_t level = 0; level < path.size(); ++level) {

@@ -55,6 +55,8 @@ class PersonHands {
   // Keeps one answer to the pick menu queued: it goes to wanted_ through the submenus of its
   // carriers (Escape when the menu does not hold it).
   void AnswerPickMenus();
+  // The next menu loop is answered by answer once, in place of the pick menu's answer.
+  void AnswerNextMenuInstead(std::function<void(HWND)> answer) { menuInstead_ = std::move(answer); }
   // Ends the answers that are always queued.
   void StopAnswering() { answering_ = false; }
   // The person presses OK, else the first button that can be pressed.
@@ -70,6 +72,7 @@ class PersonHands {
   u16 wanted_ = NO_INDEX;
   bool answering_ = false;
   std::function<void(HWND)> dialogAnswer_, menuAnswer_;  // queued again by each answer
+  std::function<void(HWND)> menuInstead_;
   int dialogs_ = 0, steps_ = 0, menus_ = 0;
   std::string failure_;
 };

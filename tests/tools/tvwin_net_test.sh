@@ -3,7 +3,8 @@
 # headless backend on 127.0.0.1 from a program folder of its own and driven by shell_driver's
 # "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
-# every machine with the same nations. A guest that quits the game is named on the others, which
+# every machine with the same nations. Its person then buys, moves, attacks and captures through
+# the windows for the turns asked, and the tables stay the same. A guest that quits the game is named on the others, which
 # close the game and the session and go on running.
 # Given a path, the host runs on the sdl backend under Xvfb and keeps two screenshots: its set-up
 # dialog with both guests at the path, its chat window with a guest's line at the path with "_chat".
@@ -40,7 +41,7 @@ version=KZ2-V1.0.0.2
 # The turns the persons play once the game runs (none when the screenshots are taken).
 turns=0
 [ "$shot" = - ] && turns=${TVWIN_NET_TURNS:-10}
-side_timeout=$((60 + turns * 10))
+side_timeout=$((60 + turns * 25))
 folder host "$shot"
 launch host host ホスト play "${host_env[@]}"
 wait_long host "net: hosting as ホスト"
@@ -84,15 +85,22 @@ for side in host one two; do
 done
 
 # The turns go round on every machine: each prints the table hash at nation 1's production phase
-# of every turn. The guests' tables are the same; the host's differ from the start (its map text
-# and some party fields, loaded otherwise than from the received image), so only its turns are
-# compared.
+# of every turn, and after each production phase of its person what the person did in the turn
+# through the windows. Every person buys and attacks. The guests' tables are the same; the host's
+# differ from the start (its map text and some party fields, loaded otherwise than from the
+# received image), so only its turns are compared.
 if [ "$turns" -gt 0 ]; then
   for side in host one two; do
-    wait_long $side "played" $((turns * 10))
+    wait_long $side "played" $((turns * 20))
     grep '^turn ' "$work/$side.out" >"$work/$side.turns"
     [ "$(wc -l <"$work/$side.turns")" -eq "$turns" ] || fail "$side played $(wc -l <"$work/$side.turns") turns"
+    ! grep '^person failed' "$work/$side.out" || fail "$side's person saw a broken table"
+    read -r attacks purchases < <(awk '/^person turn/ { a += $5; p += $7 } END { print a + 0, p + 0 }' "$work/$side.out")
+    echo "$side's person: $attacks attacks, $purchases purchases"
+    [ "$attacks" -gt 0 ] || fail "$side's person attacked nothing"
+    [ "$purchases" -gt 0 ] || fail "$side's person bought nothing"
   done
+  ! grep -h '^net: refused' "$work/host.out" || fail "the host refused a person's request"
   diff "$work/one.turns" "$work/two.turns" || fail "the guests' tables differ"
   diff <(cut -d' ' -f2 "$work/host.turns") <(cut -d' ' -f2 "$work/one.turns") || fail "the turns differ"
   cat "$work/host.turns" "$work/one.turns"
