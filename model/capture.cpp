@@ -383,6 +383,13 @@ void ClearAllParties() {
   for (u16 p = 0; p < PARTY_COUNT; ++p) ClearPartyRecord(p);
 }
 
+void EmptyAllPartiesAndPlaces() {
+  ClearAllParties();
+  for (int i = 0; i < MAP_CELLS; ++i) GetMapCells()[i].party = NO_INDEX;
+  for (int s = 0; s < SITE_COUNT; ++s)
+    for (int k = 0; k < SITE_STOCK_COUNT; ++k) GetSiteTable()[s].stock[k] = NO_INDEX;
+}
+
 void KillParty(u16 party) {
   const PartyRecord* p = PartyOf(party);
   if (!p) return;

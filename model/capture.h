@@ -47,6 +47,8 @@ int DeleteParty(u16 party, int keepCargo);
 // Clears a party destroyed in an attack (only a slot with a unit type); its cargo is untouched.
 int EraseDestroyedParty(u16 party);
 void ClearAllParties();
+// Every party emptied, and no cell or site stow list names one any more.
+void EmptyAllPartiesAndPlaces();
 // Counts a party's machines and the party itself as lost for its nation and deletes it with its
 // cargo.
 void KillParty(u16 party);

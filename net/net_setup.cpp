@@ -107,8 +107,10 @@ void ApplyGameStart(const NetGameSetting& setting) {
     n.country = static_cast<u16>(*NetGameNationField(setting.game, NET_FIELD_COUNTRY, nation));
     if (n.controller == NATION_CTRL_NOT_AT_WAR) n.alliance = 0;
   }
+  // The game here is still off-line, so the nation comes from the setting itself.
   const u32 own = OwnSlot();
-  SetLocalNetPlayer(own, own < NET_SLOT_COUNT ? SlotNation(own) : 255);
+  const u32 nation = own < NET_SLOT_COUNT ? setting.player[own].nation : 0;
+  SetLocalNetPlayer(own, nation >= 1 && nation <= NATION_COUNT ? static_cast<u16>(nation - 1) : u16{255});
 }
 
 int SendChosenImage(u16 kind, const char* path) {

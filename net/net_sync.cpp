@@ -35,6 +35,18 @@ struct TurnState {
   u16 nation = 255, phase = 255, turn = 254;
 };
 TurnState g_sentTurn;
+// The phase end this guest reported last: its own nation, the phase after the one it ended, and
+// the turn here then.
+TurnState g_reported;
+
+// A notice of a phase of the nation this guest played that it has ended already: the host's
+// relay of its own report, or a report of the host's that arrives after the person here went on.
+// Taken, it would put the game here back into that phase and play it again. The turn here may
+// have gone on by one at the end of the person's production.
+bool IsEchoOfOwnReport(u16 nation, u16 phase, u16 turn) {
+  if (g_reported.nation != nation || phase > g_reported.phase) return false;
+  return turn == (g_reported.turn & 0xFF) || turn == ((g_reported.turn - 1) & 0xFF);
+}
 int g_replaying = 0;
 u32 g_refused = 0;
 
@@ -180,9 +192,11 @@ int SendPhaseChange(u16 nationWord, u16 phase, u16 turn) {
 }
 
 int SendTurnState(u16 nationWord, u16 phase) {
+  if (IsOfflineGame()) return 1;
+  const GameStateRecord& g = *GetGameState();
+  g_reported = {static_cast<u16>(nationWord & 0xF), phase, g.turn};
   NetSessionManager* session = Session();
   if (!session) return 1;
-  const GameStateRecord& g = *GetGameState();
   g_sentTurn = {g.nation, g.phase, g.turn};
   if (const u16 fallen = (nationWord >> 4) & 0xF) FallOfNation(fallen);
   // The nation's fuel is used once, by the advance out of its phase 6 here. Until the host answers
@@ -241,12 +255,14 @@ void ApplyPhaseNotice(u32 turnWord) {
     return;
   }
   // The turn travels as its low byte.
-  if (g.nation == nation && g.phase == phase && (g.turn & 0xFF) == turn) {
+  const bool same = g.nation == nation && g.phase == phase && (g.turn & 0xFF) == turn;
+  if (same || IsEchoOfOwnReport(nation, phase, turn)) {
     CloseIfOver();
     return;
   }
-  // The nation leaving its phase 6 uses its fuel here where the machine that played it did, as it
-  // advanced out of the phase: after what it bought there, whose acted marks this clears too.
+  // Any other phase after production (the relayed end of a guest's production, or the next
+  // nation's phase) ends the nation's turn here: its fuel use and cleared marks, as the advance
+  // past production gives them on the machine that played it.
   if (g.phase == PHASE_END) ConsumeFuel();
   g.nation = nation;
   g.phase = phase;
@@ -418,7 +434,7 @@ int IsWaitingForTurnAnswer() {
 u32 GetRefusedRequestCount() { return g_refused; }
 
 void ResetNetSyncState() {
-  g_sentTurn = TurnState{};
+  g_sentTurn = g_reported = TurnState{};
   g_replaying = 0;
   g_heldNotices.clear();
 }

@@ -145,7 +145,7 @@ int StartNetworkScenarioGame(HWND) {
   ResetSessionFlags();
   SetGameKind(GAME_KIND_NEW);
   ClearWarStats();
-  ClearAllParties();
+  EmptyAllPartiesAndPlaces();
   InitSitesFromTypeTable();
   PrepareSitesForPlay();
   ForEachNationHook();

@@ -1,5 +1,7 @@
 // The host's collections of the set-up protocol with raw guests: the votes of every occupied slot
 // give one result (and the next round starts empty), and the step ends of every occupied slot ask all for their orders once.
+#include "model/net_mode.h"
+#include "model/tables.h"
 #include "net/net_setup.h"
 #include "net_fixture.h"
 
@@ -77,6 +79,21 @@ TEST_F(NetSetupTest, TheStepEndsOfEveryOccupiedSlotAskForTheOrdersOnce) {
   for (u32 slot = 0; slot < 3; ++slot) EXPECT_EQ(GetThinkEndRank(slot), 0u);
   PumpFor(100);
   EXPECT_EQ(NotesOf(TVCMSG_REQUEST_SEND_ORDER).size(), 1u);
+}
+
+// "戦場へ" applies the setting while the game here is still off-line; the player here then takes
+// its slot's nation all the same, which the windows show and the production dialog sells for.
+TEST_F(NetSetupTest, TheStartSettingGivesThePlayerHereItsSlotsNation) {
+  ASSERT_EQ(AllocGameMemory(), 1);
+  SetOfflineGame(1);
+  NetGameSetting setting{};
+  for (u32 slot = 0; slot < NET_SLOT_COUNT; ++slot) setting.player[slot].slot = slot;
+  setting.player[0].nation = 3;
+  ApplyGameStart(setting);
+  EXPECT_EQ(GetLocalSessionSlot(), 0u);
+  EXPECT_EQ(GetLocalNetPlayerNation(), 2);
+  SetLocalNetPlayer(255, 255);
+  FreeGameMemory();
 }
 
 }  // namespace

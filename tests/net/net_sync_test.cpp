@@ -106,6 +106,62 @@ TEST_F(NetSync, AProductionOfThisMachinesNationIsNotMadeTwice) {
   EXPECT_EQ(CountNationParties(2), others + 1);
 }
 
+// A nation's turn ends with one fuel use (its aircraft aloft lose fuel, its parties' acted marks
+// clear) after its production on every machine: on the one that played it by its own advance, on
+// the others when the next nation's phase arrives; the start of the production phase uses none.
+TEST_F(NetSync, EveryMachineUsesANationsFuelOnceAfterItsProduction) {
+  struct Case {
+    const char* machine;
+    u16 phase;      // nation 2's phase here
+    u32 notice;     // a phase notice received, or 0 for the person here ending the phase
+    bool used;
+  };
+  const Case cases[] = {
+      {"another guest, production begins", PHASE_ACTION, 2u | (PHASE_END << 16) | (3u << 24), false},
+      {"another guest, the next nation begins", PHASE_END, 3u | (PHASE_MISSILE << 16) | (3u << 24), true},
+      {"another guest, the host relays the end", PHASE_END, 2u | (PHASE_OVER << 16) | (3u << 24), true},
+      {"the guest playing it ends its action", PHASE_ACTION, 0, false},
+      {"the guest playing it ends production", PHASE_END, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    BuildWorld();
+    SetLocalNetPlayer(c.notice ? 2 : 1, c.notice ? 2 : 1);
+    Unit(201, T_FIGHTER, 30, 30);
+    GetPartyTable()[200].status |= PARTYST_ACTED;
+    const u16 fuel = GetPartyTable()[201].fuel;
+    GetGameState()->phase = c.phase;
+    if (c.notice)
+      OnPhaseChange(c.notice, 0);
+    else
+      EndActionPhase();
+    EXPECT_EQ(GetPartyTable()[201].fuel < fuel, c.used);
+    EXPECT_EQ((GetPartyTable()[200].status & PARTYST_ACTED) == 0, c.used);
+  }
+}
+
+// The person here ends its action phase and at once its production, before the host's notices of
+// that production phase arrive: they neither put the game here back into it nor play it again.
+TEST_F(NetSync, AGuestThatWentOnTakesNoNoticeOfAPhaseItEndedItself) {
+  InstallNetSync();
+  SetLocalNetPlayer(1, 1);
+  EndActionPhase();  // reports 2, 6
+  ASSERT_EQ(+GetGameState()->phase, PHASE_END);
+  EndActionPhase();  // reports 2, 7; the game here goes on with the next nation
+  const GameStateRecord after = *GetGameState();
+  ASSERT_NE(after.nation, 2);
+  host.calls.clear();
+  for (u16 phase : {PHASE_END, PHASE_END, PHASE_OVER}) OnPhaseChange(2u | (u32{phase} << 16) | (3u << 24), 0);
+  EXPECT_EQ(+GetGameState()->nation, after.nation);
+  EXPECT_EQ(+GetGameState()->phase, after.phase);
+  EXPECT_EQ(Calls("NotifyNationChangedAll"), 0);
+  // The host's next phase is taken.
+  OnPhaseChange(3u | (PHASE_MISSILE << 16) | (3u << 24), 0);
+  EXPECT_EQ(+GetGameState()->nation, 3);
+  EXPECT_EQ(+GetGameState()->phase, PHASE_MISSILE);
+  SetTurnNetwork(nullptr);
+}
+
 // A forged request: another slot's nation, the wrong phase, an attack on a cell that is not a
 // candidate or holds no party. Nothing is applied and every one is counted as refused.
 TEST_F(NetSync, TheHostRefusesRequestsAGuestMayNotMake) {

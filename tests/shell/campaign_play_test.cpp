@@ -318,20 +318,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // An attack on a marked enemy whose forecast favours the person; true when one was carried out.
   bool Attack(const char* doing) {
-    if (Button(CMDBTN_ATTACK) == 0 || !Press(CMDBTN_ATTACK, doing)) return false;
-    for (int i = 0; i < MAP_CELLS && !HasFailure(); ++i) {
-      const int x = i % MAP_SIZE, y = i / MAP_SIZE;
-      const u16 target = GetMapCell(x, y)->party;
-      if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_CANDIDATE) || !IsLive(target)) continue;
-      if (Friendly(GetPartyNation(target))) continue;
-      if (!ClickMap(x, y, "attacking")) return false;
-      if (A().actionMode != ACTION_MODE_ATTACK) {
-        ++ledger_.attacks;
-        return true;
-      }
-    }
-    Press(CMDBTN_CANCEL, "giving up the attack");
-    return false;
+    if (!AttackMarkedEnemy(doing)) return false;
+    ++ledger_.attacks;
+    return true;
   }
 
   // The forecast favours the attack: it takes more than it loses and is not ruinous; an enemy on
@@ -400,12 +389,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
   }
 
-  static long FundsShown(HWND dialog) {
-    char text[32] = {};
-    GetDlgItemText(dialog, ID_PRODUCTION_FUNDS, text, sizeof text);
-    return std::atol(text);
-  }
-
   int CountOwn(bool capturers) const {
     int n = 0;
     for (u16 p = First(); p < Last(); ++p) {
@@ -456,15 +439,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const int row = ChooseRow(dialog, funds - reserve, ordered);
       if (row < 0) break;
       const u16 weapon = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row)->index;
-      HWND list = GetDlgItem(dialog, ID_PRODUCTION_WEAPONS);
-      SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-      RECT r{};
-      SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-      platform::Click(list, r.left + 30, (r.top + r.bottom) / 2);
-      HWND add = GetDlgItem(dialog, ID_PRODUCTION_ADD);
-      if (!IsWindowEnabled(add)) break;
-      PressButton(add);
-      if (FundsShown(dialog) == funds) break;  // no room left
+      if (!OrderRow(dialog, row)) break;  // no room left
       ++ledger_.bought;
       if (Captures(GetWeaponTable()[weapon])) ++orderedCapturers_;
     }

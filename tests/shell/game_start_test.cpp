@@ -9,10 +9,12 @@
 #include <string>
 
 #include "fixtures/dialog_answers.h"
+#include "fixtures/headless_person.h"
 #include "game_fixture.h"
 #include "model/files.h"
 #include "model/game_start.h"
 #include "model/map_block.h"
+#include "model/messages.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
 #include "shell/file_dialogs.h"
@@ -115,6 +117,17 @@ TEST_F(GameStart, ANewGameOfEachScenarioOpensReadyWithItsNumberAndAsksForThePhas
     EXPECT_TRUE(std::filesystem::exists(folder_.File("temp.bml"))) << "the map image is rendered";
     EXPECT_NE(std::string(GetViewTitle()).find("新規ゲーム"), std::string::npos);
   }
+}
+
+// A network game of a scenario starts with every party emptied, and no cell of the map goes on
+// naming one (QTV2002_1-3's map names party 412 at (9, 2)).
+TEST_F(GameStart, ANetworkScenarioGameStartsWithNoPartyAndNoCellNamingOne) {
+  ASSERT_EQ(StartScenario(2), 1);
+  ASSERT_NE(GetMapCell(9, 2)->party, NO_INDEX);
+  SendMessage(frame_, UM_START_NET_GAME, 0, 0);
+  for (u16 p = 0; p < PARTY_COUNT; ++p) ASSERT_GE(GetPartyTable()[p].weapon, WEAPON_COUNT) << p;
+  for (int i = 0; i < MAP_CELLS; ++i) ASSERT_EQ(GetMapCells()[i].party, NO_INDEX) << i % MAP_SIZE << "," << i / MAP_SIZE;
+  EXPECT_EQ(CheckPartyPlaces(), "");
 }
 
 TEST_F(GameStart, AScenarioWithoutItsMapFailsWithTheGamesMessageAndKeepsTheRunningGame) {

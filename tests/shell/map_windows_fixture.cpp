@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "backend/backend.h"
+#include "desktop_input.h"
 #include "fixtures/headless_person.h"
 #include "graphics/draw_host.h"
 #include "graphics/sheets.h"
@@ -110,32 +111,9 @@ int MapWindowsTest::StartActionWorld() {
   return 1;
 }
 
-void MapWindowsTest::Pump() {
-  for (;;) {
-    platform::RunUntilIdle();
-    if (PumpWaitingMessage() != PUMP_HANDLED) break;
-  }
-}
-
-POINT MapWindowsTest::CellPoint(int x, int y) {
-  const MapViewGeometry& g = *GetViewGeometry();
-  const int s = static_cast<int>(g.cellSize);
-  const int cx = x - g.scrollColumn, cy = y - g.scrollRow;
-  return POINT{cx * s + ((cy & 1) ? s / 2 : 0) + s / 2, cy * static_cast<int>(g.rowPitch) + s / 2};
-}
-
-void MapWindowsTest::ClickCell(int x, int y, int button) {
-  const POINT p = CellPoint(x, y);
-  platform::Click(GetMapChild(), p.x, p.y, button);
-  Pump();
-}
-
-void MapWindowsTest::ClickControl(HWND parent, int id) {
-  HWND control = GetDlgItem(parent, id);
-  RECT r;
-  GetClientRect(control, &r);
-  platform::Click(control, r.right / 2, r.bottom / 2);
-  Pump();
-}
+void MapWindowsTest::Pump() { PumpMessages(); }
+POINT MapWindowsTest::CellPoint(int x, int y) { return MapCellPoint(x, y); }
+void MapWindowsTest::ClickCell(int x, int y, int button) { ClickMapCell(x, y, button); }
+void MapWindowsTest::ClickControl(HWND parent, int id) { ClickChildControl(parent, id); }
 
 std::string MapWindowsTest::CoordinateText() { return platform::ReadWindowText(GetViewState().coords); }

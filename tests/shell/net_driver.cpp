@@ -1,10 +1,12 @@
 // shell_driver's "net" mode: a person at one machine of a network game, driving the set-up dialog
 // as a person would (the buttons pressed by clicks) and then playing its nation through the
-// model's calls. See net_driver.h.
+// windows. See net_driver.h.
 #include "net_driver.h"
+#include "net_person.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "model/driver_flags.h"
@@ -41,6 +43,9 @@ u16 g_firstTurn = 0;
 bool g_played = false;
 constexpr int kChatList = 3062;
 std::string g_lastStatus;
+std::unique_ptr<NetPerson> g_person;
+PersonTally g_told;  // the tally as last printed
+bool g_inTick = false;
 
 void Say(const std::string& line) {
   std::printf("%s\n", platform::SjisToUtf8Lossy(line).c_str());
@@ -142,6 +147,16 @@ int CountChatLines(const char* text) {
   return found;
 }
 
+// The tables' hash without the view nation, which is each machine's own player's.
+std::uint64_t SharedHash() {
+  GameStateRecord& g = *GetGameState();
+  const u16 view = g.viewNation;
+  g.viewNation = 0;
+  const std::uint64_t h = HashGameTables();
+  g.viewNation = view;
+  return h;
+}
+
 // The person here ends each phase of its own nation; every machine hashes its tables at nation 1's
 // production phase, which the host's person holds until every guest said it got there too.
 void Play(NetSessionManager& session) {
@@ -165,8 +180,7 @@ void Play(NetSessionManager& session) {
     }
     g_hashedTurn = g.turn;
     char line[64];
-    std::snprintf(line, sizeof line, "turn %u hash %016llx", g.turn,
-                  static_cast<unsigned long long>(HashGameTables()));
+    std::snprintf(line, sizeof line, "turn %u hash %016llx", g.turn, static_cast<unsigned long long>(SharedHash()));
     Say(line);
     std::snprintf(line, sizeof line, "ready %u.", g.turn);
     if (own != 0) session.SendChat(0x1, line, 1);  // to the host's nation
@@ -178,7 +192,37 @@ void Play(NetSessionManager& session) {
     std::snprintf(ready, sizeof ready, "ready %u.", g.turn);
     if (CountChatLines(ready) < g_guests) return;
   }
-  EndActionPhase();
+  // The person plays the phase through the windows and ends it on the tool window.
+  const u16 turn = g.turn, nation = g.nation, phase = g.phase;
+  if (phase == PHASE_ACTION) {
+    g_person->PlayActionPhase();
+  } else {
+    g_person->PlayProductionPhase();
+    const PersonTally& t = g_person->Tally();
+    char line[96];
+    std::snprintf(line, sizeof line, "person turn %u attacks %d purchases %d captures %d", turn,
+                  t.attacks - g_told.attacks, t.purchases - g_told.purchases, t.captures - g_told.captures);
+    Say(line);
+    g_told = t;
+  }
+  if (!g_person->Failure().empty()) {
+    Say("person failed: " + g_person->Failure());
+    g_played = true;
+    return;
+  }
+  if (!IsGameOpen() || !GetToolWindow(WIN_VIEW) || IsInputBlocked()) return;
+  if (g.turn != turn || g.nation != nation || g.phase != phase) return;
+  g_person->EndPhase();
+}
+
+void Tick(HWND, UINT, UINT_PTR, DWORD);
+
+// The person's clicks run the messages themselves, this timer's among them.
+void TickOnce(HWND window, UINT message, UINT_PTR id, DWORD time) {
+  if (g_inTick) return;
+  g_inTick = true;
+  Tick(window, message, id, time);
+  g_inTick = false;
 }
 
 void Tick(HWND, UINT, UINT_PTR, DWORD) {
@@ -219,6 +263,10 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (own == 1) session->SendChat(0x1, "よろしくお願いします。", 1);  // to the host's nation
     if (own == 1 && g_turns == 0) session->SendBusyFlag(0, 1);         // while the screenshots are taken
+    if (g_turns > 0) {
+      g_person = std::make_unique<NetPerson>(static_cast<u16>(GetNetPlayerNation(own) + 1));
+      g_person->Start();
+    }
   }
   if (g_started && g_turns > 0 && IsGameOpen() && !IsGameOver()) Play(*session);
 }
@@ -230,5 +278,13 @@ void StartNetDriver(const std::string& shot, int guests, int turns, int mapRow) 
   g_shot = shot;
   g_guests = guests;
   g_turns = turns;
-  SetTimer(nullptr, 0, 100, Tick);
+  SetTimer(nullptr, 0, 100, TickOnce);
+}
+
+bool NetPersonPlays() { return g_person != nullptr; }
+
+bool NetPersonTakesNextMenu(std::function<void(HWND)> answer) {
+  if (!g_person) return false;
+  g_person->AnswerNextMenuInstead(std::move(answer));
+  return true;
 }

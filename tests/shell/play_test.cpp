@@ -161,20 +161,9 @@ class Play : public PersonTest {
 
   // An attack on the first enemy the command marks; true when it was carried out.
   bool Attack(const char* doing) {
-    if (Button(CMDBTN_ATTACK) == 0 || !Press(CMDBTN_ATTACK, doing)) return false;
-    for (int i = 0; i < MAP_CELLS; ++i) {
-      const int x = i % MAP_SIZE, y = i / MAP_SIZE;
-      const u16 target = GetMapCell(x, y)->party;
-      if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_CANDIDATE) || !IsLive(target)) continue;
-      if (IsAllied(person_, GetPartyNation(target))) continue;
-      if (!ClickMap(x, y, "attacking")) return false;
-      if (A().actionMode != ACTION_MODE_ATTACK) {
-        ++attacks_;
-        return true;
-      }
-    }
-    Press(CMDBTN_CANCEL, "giving up the attack");
-    return false;
+    if (!AttackMarkedEnemy(doing)) return false;
+    ++attacks_;
+    return true;
   }
 
   // The walk toward the objectives: the reachable free cell nearest to them.

@@ -264,7 +264,7 @@ void ClickExit(HWND frame) {
   const int menu = GetSystemMetrics(SM_CYMENU);
   POINT title{16 + (maximised ? menu : 0), -menu / 2};
   ClientToScreen(frame, &title);
-  platform::AnswerNextMenu(ChooseExit);
+  if (!NetPersonTakesNextMenu(ChooseExit)) platform::AnswerNextMenu(ChooseExit);
   Click(title);
 }
 
@@ -332,7 +332,9 @@ void Drive(HWND, UINT, UINT_PTR id, DWORD) {
     SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
       if (!g_inputEnded) return;
       KillTimer(nullptr, timer);
-      platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+      if (!NetPersonPlays()) {
+        platform::AnswerNextDialog([](HWND question) { SendMessage(question, WM_COMMAND, 20004, 0); });
+      }
       ClickExit(GetMainFrame());
     });
     return;

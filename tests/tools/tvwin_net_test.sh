@@ -3,9 +3,10 @@
 # headless backend on 127.0.0.1 from a program folder of its own and driven by shell_driver's
 # "net" mode: the host sees both guests in its rows and may press OK, the map it sends arrives
 # byte for byte at both guests, each machine takes a nation in turn and "戦場へ" starts the game on
-# every machine with the same nations. Then the turns go round (TVWIN_NET_TURNS, 10 by default),
-# every machine holding the same tables at each. A guest that quits the game is named on the
-# others, which close the game and the session and go on running.
+# every machine with the same nations. Then the turns go round (TVWIN_NET_TURNS, 10 by default):
+# each machine's person buys, moves, attacks and captures through the windows, and every machine
+# holds the same tables at each turn. A guest that quits the game is named on the others, which
+# close the game and the session and go on running.
 # Given a path, the host runs on the sdl backend under Xvfb and keeps three screenshots: its set-up
 # dialog with both guests at the path, its chat window with a guest's line at the path with "_chat",
 # and its waiting box while the first guest reports itself busy at the path with "_wait".
@@ -42,7 +43,7 @@ version=KZ2-V1.0.0.2
 # The turns the persons play once the game runs (none when the screenshots are taken).
 turns=0
 [ "$shot" = - ] && turns=${TVWIN_NET_TURNS:-10}
-side_timeout=$((60 + turns * 10))
+side_timeout=$((60 + turns * 25))
 folder host "$shot"
 launch host host ホスト play "${host_env[@]}"
 wait_long host "net: hosting as ホスト"
@@ -86,13 +87,20 @@ for side in host one two; do
 done
 
 # The turns go round on every machine: each prints the table hash at nation 1's production phase
-# of every turn, and every machine holds the same tables at each.
+# of every turn, and after each production phase of its person what the person did in the turn
+# through the windows. Every person buys and attacks, and every machine holds the same tables.
 if [ "$turns" -gt 0 ]; then
   for side in host one two; do
-    wait_long $side "played" $((turns * 10))
+    wait_long $side "played" $((turns * 20))
     grep '^turn ' "$work/$side.out" >"$work/$side.turns"
     [ "$(wc -l <"$work/$side.turns")" -eq "$turns" ] || fail "$side played $(wc -l <"$work/$side.turns") turns"
+    ! grep '^person failed' "$work/$side.out" || fail "$side's person saw a broken table"
+    read -r attacks purchases < <(awk '/^person turn/ { a += $5; p += $7 } END { print a + 0, p + 0 }' "$work/$side.out")
+    echo "$side's person: $attacks attacks, $purchases purchases"
+    [ "$attacks" -gt 0 ] || fail "$side's person attacked nothing"
+    [ "$purchases" -gt 0 ] || fail "$side's person bought nothing"
   done
+  ! grep -h '^net: refused' "$work/host.out" || fail "the host refused a person's request"
   for side in one two; do
     diff "$work/host.turns" "$work/$side.turns" || fail "the tables of the host and $side differ"
   done
