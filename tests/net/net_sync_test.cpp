@@ -319,6 +319,7 @@ TEST_F(NetSync, ANationsTurnEndUsesItsFuelOnceAndLeavesTheSameTablesEverywhere) 
   };
   auto build = [&](const Machine& m) {
     BuildWorld();
+    ResetNetSyncState();  // each machine starts with no phase end of its own reported
     SetLocalNetPlayer(m.slot, m.slot);
     if (m.computer) GetNationRecord(2)->controller = NATION_CTRL_COMPUTER;
     PlaceSite(kSite, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
