@@ -136,14 +136,24 @@ u16 CreateProducedParty(u16 nation, u16 site, u16 weapon) {
   return party;
 }
 
-int CanProduceAtCursorSite() {
-  const SelectedCellRecord& sel = *GetSelectedCell();
-  const SiteRecord* s = sel.siteRecord ? SiteOf(sel.site) : nullptr;
-  if (!s) return 0;
+int CanNationProduceAt(u16 nation, u16 site) {
+  const SiteRecord* s = SiteOf(site);
+  if (!s || !GetNationRecord(nation)) return 0;
   const bool producing = s->type == SITETYPE_CAPITAL || s->type == SITETYPE_LARGE_CITY || s->type == SITETYPE_PORT ||
                          s->type == SITETYPE_AIRPORT;
-  return producing && s->owner == GetGameState()->nation && IsLocalHumanNation(s->owner) && s->capacity > 0 &&
-         s->durability != 0;
+  return producing && s->owner == nation && s->capacity > 0 && s->durability != 0;
+}
+
+int CanProduceAtCursorSite() {
+  const SelectedCellRecord& sel = *GetSelectedCell();
+  const u16 nation = GetGameState()->nation;
+  return sel.siteRecord && CanNationProduceAt(nation, sel.site) && IsLocalHumanNation(nation);
+}
+
+int CheckProductionOrder(u16 nation, u16 site, u16 weapon) {
+  if (!CanNationProduceAt(nation, site)) return ORDER_NO_PRODUCTION;
+  const ProductionVisit visit(site);
+  return visit.OrderRefusal(weapon);
 }
 
 ProductionVisit::ProductionVisit(u16 site) : site_(site) {
@@ -178,12 +188,25 @@ int ProductionVisit::IsAffordable(std::size_t row) const {
   return row < producible_.size() && Price(producible_[row]) <= Funds();
 }
 
-int ProductionVisit::CanAddOrder() const {
-  return !finished_ && category_ != PRODUCTION_NONE && PartyTotal() < NATION_PARTY_LIMIT && rows_ < capacity_;
+int ProductionVisit::RoomRefusal() const {
+  if (finished_ || category_ == PRODUCTION_NONE) return ORDER_NO_PRODUCTION;
+  if (PartyTotal() >= NATION_PARTY_LIMIT) return ORDER_PARTY_LIMIT;
+  if (rows_ >= capacity_) return ORDER_SITE_FULL;
+  return ORDER_TAKEN;
+}
+
+int ProductionVisit::CanAddOrder() const { return RoomRefusal() == ORDER_TAKEN; }
+
+int ProductionVisit::OrderRefusal(u16 weapon) const {
+  if (category_ != PRODUCTION_NONE &&
+      std::find(producible_.begin(), producible_.end(), weapon) == producible_.end())
+    return ORDER_NOT_LISTED;
+  if (const int room = RoomRefusal()) return room;
+  return Price(weapon) > Funds() ? ORDER_BEYOND_FUNDS : ORDER_TAKEN;
 }
 
 int ProductionVisit::AddProductionOrder(std::size_t row) {
-  if (!CanAddOrder() || !IsAffordable(row)) return 0;
+  if (row >= producible_.size() || OrderRefusal(producible_[row]) != ORDER_TAKEN) return 0;
   const u16 weapon = producible_[row];
   GetNationRecord(nation_)->funds -= Price(weapon);
   slots_[rows_++] = {weapon, STOCK_ORDER};

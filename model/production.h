@@ -52,9 +52,25 @@ std::vector<u16> BuildProducibleList(u16 category, u16 nation);
 // when the site or the nation has no room (nothing is paid then).
 u16 CreateProducedParty(u16 nation, u16 site, u16 weapon);
 
-// 1 when the selected site may open production: a capital, large city, port or airport of the
-// current nation, played by a person here, with a production capacity and not destroyed.
+// 1 when the site is one where the nation may produce: a capital, large city, port or airport of
+// that nation with a production capacity, not destroyed.
+int CanNationProduceAt(u16 nation, u16 site);
+// 1 when the selected site may open production: a site where the current nation may produce,
+// that nation played by a person here.
 int CanProduceAtCursorSite();
+
+// Why an order of one party is not taken; ORDER_TAKEN when it is.
+enum ProductionRefusal : int {
+  ORDER_TAKEN = 0,
+  ORDER_NO_PRODUCTION,  // the site produces nothing for the nation
+  ORDER_NOT_LISTED,     // a unit type the site may not produce for the nation
+  ORDER_PARTY_LIMIT,    // the nation's parties with the orders are at the limit
+  ORDER_SITE_FULL,      // the site's stock is full
+  ORDER_BEYOND_FUNDS,   // the price is more than the war funds
+};
+// Whether the nation's person visiting the site now could order one party of the weapon: the
+// decision of the production dialog, for a peer's purchase that the host checks.
+int CheckProductionOrder(u16 nation, u16 site, u16 weapon);
 
 // One visit of a site in the production phase. The orders hold their price: it leaves the war
 // funds when an order is added and comes back when it is removed; Cancel (or a visit that ends
@@ -85,6 +101,8 @@ class ProductionVisit {
   int PartyTotal() const { return parties_ + orders_; }
   // Another order fits: under the party limit and the site's capacity.
   int CanAddOrder() const;
+  // Why another order of the weapon would not be taken (ORDER_TAKEN when it would).
+  int OrderRefusal(u16 weapon) const;
 
   // An order of the producible row; 1 when it was placed and paid.
   int AddProductionOrder(std::size_t row);
@@ -96,6 +114,9 @@ class ProductionVisit {
   void CancelProduction();
 
  private:
+  // Why no further order fits (ORDER_TAKEN when one does).
+  int RoomRefusal() const;
+
   u16 site_;
   u16 nation_ = NO_NATION;
   u16 category_ = PRODUCTION_NONE;

@@ -57,9 +57,20 @@ u16 Seconds() { return static_cast<u16>(std::time(nullptr) & 0xFFFF); }
 
 int CloseIfOver() { return GetNetUi().CloseIfGameOver(); }
 
-void Refuse(const char* what, u32 slot) {
+void Refuse(const char* what, u32 slot, const char* why = nullptr) {
   ++g_refused;
-  LogNetEvent(std::string("refused ") + what + " of slot " + std::to_string(slot));
+  LogNetEvent(std::string("refused ") + what + " of slot " + std::to_string(slot) + (why ? std::string(" (") + why + ")" : ""));
+}
+
+const char* ProductionRefusalText(int refusal) {
+  switch (refusal) {
+    case ORDER_NO_PRODUCTION: return "a site that produces nothing for the nation";
+    case ORDER_NOT_LISTED: return "a unit type the site does not produce";
+    case ORDER_PARTY_LIMIT: return "the party limit reached";
+    case ORDER_SITE_FULL: return "the site's stock full";
+    case ORDER_BEYOND_FUNDS: return "beyond the war funds";
+    default: return "refused";
+  }
 }
 
 // Whether the guest at slot plays nation, and that nation holds the turn now in one of the phases.
@@ -338,9 +349,13 @@ void OnProduction(u16 nation, u16 site, u16 weapon) {
 void OnProduction2(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
   NetSessionManager* session = Session();
   if (!IsHost()) return;
-  const SiteRecord* s = site < SITE_COUNT ? GetSiteTable() + site : nullptr;
-  if (!SlotHoldsTurn(senderSlot, nation, {PHASE_END}) || !s || s->owner != nation) {
+  if (!SlotHoldsTurn(senderSlot, nation, {PHASE_END})) {
     Refuse("a purchase", senderSlot);
+    return;
+  }
+  // What the guest's production dialog would have let its person buy here and now.
+  if (const int refusal = CheckProductionOrder(nation, site, weapon)) {
+    Refuse("a purchase", senderSlot, ProductionRefusalText(refusal));
     return;
   }
   if (session) session->SendProduction(nation, site, weapon);

@@ -194,6 +194,67 @@ TEST_F(NetSync, AChoiceTakesTheNationButNotTheFundsItNames) {
   EXPECT_EQ(GetNationRecord(2)->funds, 5000u);
 }
 
+// A guest's purchase is taken only as its production dialog would take it: a unit type the site
+// produces for the nation, within the war funds, the party limit and the site's stock. A refused
+// one makes nothing and pays nothing.
+TEST_F(NetSync, TheHostRefusesAPurchaseTheGuestsDialogWouldNotMake) {
+  constexpr u16 kSite = 2, kPrice = 6000;
+  struct Case {
+    const char* what;
+    u16 weapon;
+    std::function<void()> arrange;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a purchase within the funds", T_TANK, [] {}, true},
+      {"no money", T_TANK, [] { GetNationRecord(2)->funds = kPrice - 1; }, false},
+      {"an aircraft at a capital", T_FIGHTER, [] {}, false},
+      {"a type of another country", T_TANK, [] { GetWeaponTable()[T_TANK].countries = 1u << 5; }, false},
+      {"a type nobody produces", T_TANK, [] { GetWeaponTable()[T_TANK].production = 0; }, false},
+      {"the party limit reached",
+       T_TANK,
+       [] {
+         for (u16 p = 201; p < 2 * PARTIES_PER_NATION; ++p) GetPartyTable()[p].weapon = T_ARTILLERY;
+       },
+       false},
+      {"the site's stock full",
+       T_TANK,
+       [] {
+         GetSiteTable()[kSite].capacity = 1;
+         GetSiteTable()[kSite].stock[0] = 201;
+         PlaceParty(201, T_TANK, 8, 8).status = PARTYST_STOWED;
+       },
+       false},
+      {"a site of the host's nation", T_TANK, [] { GetSiteTable()[kSite].owner = 1; }, false},
+      {"a destroyed site", T_TANK, [] { GetSiteTable()[kSite].durability = 0; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildWorld();
+    GetGameState()->phase = PHASE_END;
+    PlaceSite(kSite, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+    for (const u16 t : {T_TANK, T_FIGHTER}) {
+      WeaponRecord& w = GetWeaponTable()[t];
+      w.cost = kPrice / 10;
+      w.countries = 1u << GetNationRecord(2)->country;
+      w.production = PRODUCTION_PRODUCIBLE;
+    }
+    GetNationRecord(2)->funds = kPrice;
+    c.arrange();
+    const std::vector<u8> before = SnapshotTables();
+    const int parties = CountNationParties(2);
+    const u32 refused = GetRefusedRequestCount();
+    OnProduction2(2, kSite, c.weapon, 1);
+    EXPECT_EQ(GetRefusedRequestCount(), refused + (c.taken ? 0 : 1));
+    if (c.taken) {
+      EXPECT_EQ(CountNationParties(2), parties + 1);
+      EXPECT_EQ(GetNationRecord(2)->funds, 0u);
+    } else {
+      EXPECT_TRUE(TablesMatch(before));
+    }
+  }
+}
+
 // The guest's report of its phase end moves the host on: to its production after the action
 // phase, and to the next nation, with the host's loop asked to go on, after production. An action
 // phase with nothing deployed the host's loop has passed already: its end moves nothing, so the

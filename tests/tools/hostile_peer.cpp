@@ -315,7 +315,7 @@ class Peer {
   void SendPurchase(u32 nation, u32 site) {
     auto message = Zeroed<TvcProductionMessage>(TVCMSG_PRODUCTION_REQUEST);
     message.site = site;
-    message.weapon = 1;
+    message.weapon = 60;  // a main battle tank, which the capital builds
     message.nation = nation;
     Send(DPID_SERVERPLAYER, message);
   }
