@@ -787,6 +787,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
     if (intruder) return dealt > 0;
+    // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
+    const POINT o = ObjectiveCell();
+    if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
@@ -1040,8 +1043,24 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     std::printf("  (nation: sites/parties)");
     if (objective_ != NO_INDEX) {
       const SiteRecord& r = GetSiteTable()[objective_];
-      std::printf("; objective %d,%d: %d capture points by %d, durability %d, front %d%s", r.x, r.y, r.capturePoints,
-                  r.capturingNation, r.durability, front_, advancing_ ? ", advancing" : "");
+      int near = 0, nearest = 99;
+      for (u16 q = First(); q < Last(); ++q) {
+        if (!IsLive(q) || !Captures(TypeOf(q)) || TypeOf(q).domain != DOMAIN_GROUND) continue;
+        const int d = Dist(GetPartyTable()[q].x, GetPartyTable()[q].y, r.x, r.y);
+        near += d <= 3;
+        nearest = std::min(nearest, d);
+      }
+      const u16 holder = GetMapCell(r.x, r.y)->party;
+      std::printf("; objective %d,%d: %d capture points by %d, durability %d, held by %d, front %d%s, capturers within 3: %d, "
+                  "nearest %d", r.x, r.y, r.capturePoints, r.capturingNation, r.durability,
+                  IsLive(holder) ? GetPartyNation(holder) : 0, front_, advancing_ ? ", advancing" : "", near, nearest);
+    }
+    if (Crossing()) {
+      std::printf("; landing craft");
+      for (u16 q = First(); q < Last(); ++q) {
+        const PartyRecord& r = GetPartyTable()[q];
+        if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
+      }
     }
     const NationRecord& me = *GetNationRecord(person_);
     if (me.victory & VICTORY_TRANSPORT) {
