@@ -44,7 +44,7 @@ namespace {
 // from what the person's clicks reach: after a change of QTV2002_1-1, the unit catalogue, the think
 // script or the windows over the map, run the test, which prints the line it ended with ("ended:
 // ..."), and take that line here.
-constexpr char kExpectedEnd[] = "defeat a1869c79691d2dbb";
+constexpr char kExpectedEnd[] = "defeat ff7003782277b5f0";
 constexpr std::uint32_t kSeed = 7;
 constexpr char kScenario[] = "QTV2002_1-1";
 
