@@ -79,6 +79,14 @@ bool ShipsCivilians(const WeaponRecord& w) { return w.domain == DOMAIN_SEA && w.
 bool CarriesCivilians(const WeaponRecord& w) {
   return (w.domain == DOMAIN_GROUND && w.cargoCapacity > 0 && w.category == CATEGORY_PERSONNEL_CARRIER) || ShipsCivilians(w);
 }
+// Its best attack on ground parties with an artillery slot, which draws no fire back; 0 without.
+int ArtilleryValue(const WeaponRecord& w) {
+  int value = 0;
+  for (const WeaponSlot& s : w.slots) {
+    if ((s.kind == 2 || s.kind == 4) && s.range >= 2) value = std::max<int>(value, s.attack[DOMAIN_GROUND]);
+  }
+  return w.domain == DOMAIN_GROUND ? value : 0;
+}
 bool Bombs(const WeaponRecord& w) { return (w.abilities & ABILITY_BOMB_BUILDINGS) != 0 && w.domain <= DOMAIN_LOW_AIR; }
 const WeaponRecord& TypeOf(u16 party) { return GetWeaponTable()[GetPartyTable()[party].weapon]; }
 
@@ -762,7 +770,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // An attack on a marked enemy whose forecast favours the person; true when one was carried out.
   bool Attack(const char* doing) {
     if (Button(CMDBTN_ATTACK) == 0 || !Press(CMDBTN_ATTACK, doing)) return false;
-    for (int i = 0; i < MAP_CELLS && !HasFailure(); ++i) {
+    // What holds the objective first.
+    const POINT o = ObjectiveCell();
+    const int first = IsOnMap(o.x, o.y) ? o.y * MAP_SIZE + o.x : 0;
+    for (int k = 0; k <= MAP_CELLS && !HasFailure(); ++k) {
+      const int i = k == 0 ? first : k - 1;
+      if (k > 0 && i == first) continue;
       const int x = i % MAP_SIZE, y = i / MAP_SIZE;
       const u16 target = GetMapCell(x, y)->party;
       if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_CANDIDATE) || !IsLive(target)) continue;
@@ -813,6 +826,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                                          if ((home || embark) && x == goal.x && y == goal.y) return true;
                                          if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
                                          if (IsObjectiveCell(x, y) && !Captures(w)) return false;
+                                         if (ArtilleryValue(w) && Dist(x, y, goal.x, goal.y) < 2 && IsObjectiveCell(goal.x, goal.y)) {
+                                           return false;
+                                         }
                                          if (inLine && Dist(x, y, goal.x, goal.y) < front_ - 3) return false;
                                          return GetMapCell(x, y)->party == NO_INDEX;
                                        });
@@ -940,6 +956,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
                                                     : producing_ != SITETYPE_AIRPORT && carriers < (civilians + 1) / 2 + 1);
+    // A party holding the objective is worn down by artillery, which it cannot answer.
+    int artillery = 0;
+    for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
+    const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
+    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
@@ -971,6 +992,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
       if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (score > bestScore) {
         bestScore = score;
         bestRow = row;
@@ -1051,9 +1073,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         nearest = std::min(nearest, d);
       }
       const u16 holder = GetMapCell(r.x, r.y)->party;
-      std::printf("; objective %d,%d: %d capture points by %d, durability %d, held by %d, front %d%s, capturers within 3: %d, "
-                  "nearest %d", r.x, r.y, r.capturePoints, r.capturingNation, r.durability,
-                  IsLive(holder) ? GetPartyNation(holder) : 0, front_, advancing_ ? ", advancing" : "", near, nearest);
+      std::printf("; objective %d,%d: %d capture points by %d, durability %d, held by %d (type %d, strength %d), front %d%s, "
+                  "capturers within 3: %d, nearest %d", r.x, r.y, r.capturePoints, r.capturingNation, r.durability,
+                  IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].weapon : 0,
+                  IsLive(holder) ? GetPartyTable()[holder].strength : 0, front_, advancing_ ? ", advancing" : "", near, nearest);
     }
     if (Crossing()) {
       std::printf("; landing craft");
