@@ -956,11 +956,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
                                                     : producing_ != SITETYPE_AIRPORT && carriers < (civilians + 1) / 2 + 1);
-    // A party holding the objective is worn down by artillery, which it cannot answer.
+    // A headquarters dug in on the objective is worn down by artillery, which it cannot answer.
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
+    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
+                               artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
