@@ -23,16 +23,19 @@
 #include <vector>
 
 #include "model/attack.h"
+#include "model/capture.h"
 #include "model/cell_view.h"
 #include "model/commands.h"
 #include "model/game_outcome.h"
 #include "model/hex.h"
+#include "model/move_range.h"
 #include "model/fog.h"
 #include "model/nations.h"
 #include "model/production.h"
 #include "model/random100.h"
 #include "model/supply.h"
 #include "model/tables.h"
+#include "model/unit_types.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
@@ -65,6 +68,26 @@ class ForecastReadingHost : public ShellGameHost {
 
 bool IsAir(const WeaponRecord& w) { return w.domain == DOMAIN_HIGH_AIR || w.domain == DOMAIN_LOW_AIR; }
 bool Captures(const WeaponRecord& w) { return (w.abilities & ABILITY_CAPTURE) != 0; }
+// Landing craft put their cargo ashore from a shoal.
+bool Lands(const WeaponRecord& w) {
+  return w.cargoCapacity > 0 && (w.category == CATEGORY_LANDING_SHIP || w.category == CATEGORY_ASSAULT_SHIP ||
+                                 w.category == CATEGORY_HOVERCRAFT);
+}
+// Ground carriers and transport ships, which take civilians aboard.
+constexpr u16 kTransportShip = 46;
+bool ShipsCivilians(const WeaponRecord& w) { return w.domain == DOMAIN_SEA && w.cargoCapacity > 0 && w.category == kTransportShip; }
+bool CarriesCivilians(const WeaponRecord& w) {
+  return (w.domain == DOMAIN_GROUND && w.cargoCapacity > 0 && w.category == CATEGORY_PERSONNEL_CARRIER) || ShipsCivilians(w);
+}
+// Its best attack on ground parties with an artillery slot, which draws no fire back; 0 without.
+int ArtilleryValue(const WeaponRecord& w) {
+  int value = 0;
+  for (const WeaponSlot& s : w.slots) {
+    if ((s.kind == 2 || s.kind == 4) && s.range >= 2) value = std::max<int>(value, s.attack[DOMAIN_GROUND]);
+  }
+  return w.domain == DOMAIN_GROUND ? value : 0;
+}
+bool Bombs(const WeaponRecord& w) { return (w.abilities & ABILITY_BOMB_BUILDINGS) != 0 && w.domain <= DOMAIN_LOW_AIR; }
 const WeaponRecord& TypeOf(u16 party) { return GetWeaponTable()[GetPartyTable()[party].weapon]; }
 
 // What a unit type is worth in a fight: its best attack on ground parties and its defence.
@@ -77,7 +100,8 @@ int FightValue(const WeaponRecord& w) {
 }
 
 struct Ledger {
-  int turns = 0, bought = 0, attacks = 0, declined = 0, captures = 0, refills = 0;
+  int turns = 0, bought = 0, attacks = 0, declined = 0, captures = 0, refills = 0, bombings = 0;
+  int boardings = 0, landings = 0;
   int taken = 0, lost = 0;           // sites that came to the person, and that it lost
   std::vector<std::string> events;  // "turn 5: took 大都市 (20,31) from 灰原公国"
 };
@@ -156,6 +180,295 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return out;
   }
 
+  // A site the person's victory needs gone from the enemy side: an enemy capital or marked site
+  // that stands on the map.
+  bool NeededSite(u16 s) const {
+    const SiteRecord& r = GetSiteTable()[s];
+    const u16 victory = GetNationRecord(person_)->victory;
+    if (!LiveSite(r) || r.durability == 0 || r.x >= MAP_SIZE || r.y >= MAP_SIZE) return false;
+    if (r.owner >= 1 && r.owner <= NATION_COUNT && IsAlliedByRelations(r.owner, person_)) return false;
+    return ((victory & VICTORY_CAPITALS) && r.type == SITETYPE_CAPITAL) ||
+           ((victory & VICTORY_SITES) && r.victoryMark && r.type != SITETYPE_BRIDGE);
+  }
+
+  // The cells a capturing foot party reaches by land from the person's capital.
+  std::vector<bool> LandFrom(int fromX, int fromY) const {
+    std::vector<bool> land(MAP_CELLS, false);
+    const WeaponRecord* foot = nullptr;
+    for (int t = 0; t < WEAPON_COUNT && !foot; ++t) {
+      const WeaponRecord& w = GetWeaponTable()[t];
+      if (w.domain == DOMAIN_GROUND && Captures(w) && w.moveType != 0) foot = &w;
+    }
+    if (!foot || !IsOnMap(fromX, fromY)) return land;
+    std::vector<int> open{fromY * MAP_SIZE + fromX};
+    land[open[0]] = true;
+    while (!open.empty()) {
+      const int c = open.back();
+      open.pop_back();
+      for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+        u16 x = static_cast<u16>(c % MAP_SIZE), y = static_cast<u16>(c / MAP_SIZE);
+        if (!GetNeighbourCell(x, y, d) || land[y * MAP_SIZE + x]) continue;
+        const MapCell& m = *GetMapCell(x, y);
+        const u16 cost = TerrainMoveCost(m.terrain, foot->moveType, *foot, m.site);
+        if (cost == 0 || cost == NO_INDEX || m.terrain == TERRAIN_SHOAL) continue;
+        land[y * MAP_SIZE + x] = true;
+        open.push_back(y * MAP_SIZE + x);
+      }
+    }
+    return land;
+  }
+  void MapLand() {
+    const NationRecord& me = *GetNationRecord(person_);
+    land_ = LandFrom(me.capitalX, me.capitalY);
+  }
+  bool OnLand(int x, int y) const { return IsOnMap(x, y) && !land_.empty() && land_[y * MAP_SIZE + x]; }
+
+  // The one site the forces go for together: kept while it is needed, else the needed site
+  // nearest the person's capital, those it reaches by land first.
+  void ChooseObjective() {
+    if (objective_ != NO_INDEX && NeededSite(objective_)) return;
+    objective_ = NO_INDEX;
+    const NationRecord& me = *GetNationRecord(person_);
+    int best = 1 << 30;
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      if (!NeededSite(s)) continue;
+      const SiteRecord& r = GetSiteTable()[s];
+      const int d = Dist(r.x, r.y, me.capitalX, me.capitalY) + (OnLand(r.x, r.y) ? 0 : 1000);
+      if (d < best) {
+        best = d;
+        objective_ = s;
+      }
+    }
+    if (objective_ != NO_INDEX && objective_ != lastObjective_) {
+      const SiteRecord& r = GetSiteTable()[objective_];
+      char line[120];
+      std::snprintf(line, sizeof line, "turn %d: objective site type %d (%d,%d)%s", GetGameState()->turn, r.type, r.x,
+                    r.y, OnLand(r.x, r.y) ? "" : " across the sea");
+      ledger_.events.push_back(line);
+      lastObjective_ = objective_;
+    }
+  }
+  // ---- Over the sea ----
+
+  bool Crossing() const {
+    const POINT o = ObjectiveCell();
+    return objective_ != NO_INDEX && !OnLand(o.x, o.y) && !beachSea_.empty();
+  }
+  bool OnObjectiveLand(int x, int y) const { return IsOnMap(x, y) && !objLand_.empty() && objLand_[y * MAP_SIZE + x]; }
+  static bool SeaCell(int x, int y) {
+    const u16 t = GetMapCell(x, y)->terrain;
+    return t == TERRAIN_SHOAL || t == TERRAIN_SHALLOW_SEA || t == 9 || t == SITETYPE_PORT;
+  }
+  // A shoal beside the objective's land, where landing craft put their cargo ashore.
+  bool LandingShoal(int x, int y) const {
+    if (!IsOnMap(x, y) || GetMapCell(x, y)->terrain != TERRAIN_SHOAL) return false;
+    for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+      u16 nx = static_cast<u16>(x), ny = static_cast<u16>(y);
+      if (GetNeighbourCell(nx, ny, d) && OnObjectiveLand(nx, ny)) return true;
+    }
+    return false;
+  }
+  // Steps over the sea from a set of cells to every sea cell; -1 where the sea does not reach.
+  static std::vector<int> SeaSteps(const std::vector<int>& from) {
+    std::vector<int> steps(MAP_CELLS, -1);
+    std::vector<int> open;
+    for (int c : from) {
+      steps[c] = 0;
+      open.push_back(c);
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      const int c = open[i];
+      for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+        u16 x = static_cast<u16>(c % MAP_SIZE), y = static_cast<u16>(c / MAP_SIZE);
+        if (!GetNeighbourCell(x, y, d) || steps[y * MAP_SIZE + x] >= 0 || !SeaCell(x, y)) continue;
+        steps[y * MAP_SIZE + x] = steps[c] + 1;
+        open.push_back(y * MAP_SIZE + x);
+      }
+    }
+    return steps;
+  }
+  // For an objective across the sea: its land, and the steps by sea to the landing shoals nearest
+  // it that the person's ports reach.
+  void PlanLanding() {
+    const POINT o = ObjectiveCell();
+    if (objective_ == landObjective_) return;
+    landObjective_ = objective_;
+    objLand_.clear();
+    beachSea_.clear();
+    if (objective_ == NO_INDEX || OnLand(o.x, o.y)) return;
+    objLand_ = LandFrom(o.x, o.y);
+    std::vector<int> ports;
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (LiveSite(r) && Mine(r.owner) && r.type == SITETYPE_PORT) ports.push_back(r.y * MAP_SIZE + r.x);
+    }
+    const std::vector<int> fromPorts = SeaSteps(ports);
+    int nearest = 1 << 30;
+    for (int c = 0; c < MAP_CELLS; ++c) {
+      if (fromPorts[c] >= 0 && LandingShoal(c % MAP_SIZE, c / MAP_SIZE)) nearest = std::min(nearest, Dist(c % MAP_SIZE, c / MAP_SIZE, o.x, o.y));
+    }
+    std::vector<int> beaches;
+    for (int c = 0; c < MAP_CELLS; ++c) {
+      if (fromPorts[c] >= 0 && LandingShoal(c % MAP_SIZE, c / MAP_SIZE) && Dist(c % MAP_SIZE, c / MAP_SIZE, o.x, o.y) <= nearest + 2) {
+        beaches.push_back(c);
+      }
+    }
+    if (!beaches.empty()) beachSea_ = SeaSteps(beaches);
+    char line[120];
+    std::snprintf(line, sizeof line, "turn %d: %d landing shoals within %d of the objective", GetGameState()->turn,
+                  static_cast<int>(beaches.size()), nearest + 2);
+    ledger_.events.push_back(line);
+  }
+  // A ship's way to the beach: a landing shoal it reaches, the nearest the objective; else the
+  // fewest steps by sea.
+  int SeaScore(int x, int y) const {
+    const POINT o = ObjectiveCell();
+    if (LandingShoal(x, y)) return Dist(x, y, o.x, o.y);
+    const int steps = beachSea_.empty() ? -1 : beachSea_[y * MAP_SIZE + x];
+    return steps < 0 ? 100000 : 100 + steps;
+  }
+  // The own port nearest the party that holds a landing craft with room, or false.
+  bool EmbarkPort(u16 party, POINT& at) {
+    const PartyRecord& p = GetPartyTable()[party];
+    int best = 1 << 30;
+    u16 pick = NO_INDEX;
+    for (const auto& [site, room] : room_) {
+      const SiteRecord& r = GetSiteTable()[site];
+      const int d = Dist(p.x, p.y, r.x, r.y);
+      if (room > 0 && OnLand(r.x, r.y) && d < best) {
+        best = d;
+        pick = site;
+      }
+    }
+    if (pick == NO_INDEX) return false;
+    --room_[pick];
+    at = POINT{GetSiteTable()[pick].x, GetSiteTable()[pick].y};
+    return true;
+  }
+  // The room left on the landing craft in each own port.
+  void CountRoom() {
+    room_.clear();
+    if (!Crossing()) return;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (!IsLive(q) || !Lands(TypeOf(q)) || !(GetPartyTable()[q].status & PARTYST_STOWED)) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const u16 site = GetMapCell(r.x, r.y)->site;
+      if (site < SITE_COUNT && GetSiteTable()[site].type == SITETYPE_PORT) {
+        room_[site] += TypeOf(q).cargoCapacity - r.cargoCount;
+      }
+    }
+  }
+
+  // ---- Civilians to carry ----
+
+  // The steps by sea to a goal cell, kept for the goal.
+  void SeaGoal(POINT goal) {
+    if (goal.x == seaGoalAt_.x && goal.y == seaGoalAt_.y && !seaGoal_.empty()) return;
+    seaGoalAt_ = goal;
+    seaGoal_ = SeaSteps({goal.y * MAP_SIZE + goal.x});
+  }
+
+  // Each civilian waiting for its transport gets the nearest carrier with room.
+  void AssignCarriers() {
+    pickup_.clear();
+    std::map<u16, int> room;
+    for (u16 q = First(); q < Last(); ++q) {
+      const bool inPort = (GetPartyTable()[q].status & PARTYST_STOWED) != 0;
+      if (IsLive(q) && CarriesCivilians(TypeOf(q)) && GetPartyTable()[q].x < MAP_SIZE && (inPort || !ShipsCivilians(TypeOf(q)))) {
+        room[q] = TypeOf(q).cargoCapacity - GetPartyTable()[q].cargoCount;
+      }
+    }
+    for (u16 c = First(); c < Last(); ++c) {
+      const PartyRecord& r = GetPartyTable()[c];
+      if (!IsLive(c) || !r.transportMark || (r.flags & PARTYFL_AUTO) || (r.status & PARTYST_ABOARD) || r.x >= MAP_SIZE) continue;
+      int best = 1 << 30;
+      u16 pick = NO_INDEX;
+      for (const auto& [q, left] : room) {
+        const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
+        if (left > 0 && d < best) {
+          best = d;
+          pick = q;
+        }
+      }
+      if (pick == NO_INDEX) continue;
+      --room[pick];
+      pickup_[c] = pick;
+      if (!pickup_.count(pick)) pickup_[pick] = c;  // the carrier goes for its first civilian
+    }
+  }
+  // The goal of a party carrying civilians: where its cargo must go.
+  bool CargoGoal(u16 party, POINT& at) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    for (int i = 0; i < p.cargoCount && i < CARGO_COUNT; ++i) {
+      const u16 q = p.cargo[i];
+      if (IsLive(q) && GetPartyTable()[q].transportMark && !(GetPartyTable()[q].flags & PARTYFL_AUTO)) {
+        at = POINT{GetPartyTable()[q].targetX, GetPartyTable()[q].targetY};
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Where the forces gather before they go for the objective together: the own site nearest it
+  // that they reach by land. They go when most of them stand there or at the objective, and fall
+  // back to gather again when too few are left.
+  void Muster() {
+    if (objective_ == NO_INDEX) return;
+    const POINT o = ObjectiveCell();
+    const u16 here = IsOnMap(stage_.x, stage_.y) ? GetMapCell(stage_.x, stage_.y)->site : NO_INDEX;
+    const bool kept = here < SITE_COUNT && Mine(GetSiteTable()[here].owner);
+    // While the forces advance their stage stays where they gathered.
+    int best = kept ? (advancing_ ? -1 : Dist(stage_.x, stage_.y, o.x, o.y) - 4) : 1 << 30;
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (!LiveSite(r) || !Mine(r.owner) || !OnLand(r.x, r.y)) continue;
+      const int d = Dist(r.x, r.y, o.x, o.y);
+      if (d < best) {
+        best = d;
+        stage_ = POINT{r.x, r.y};
+      }
+    }
+    if (best == 1 << 30) stage_ = o;
+    // Massed: by the stage, or nearer the objective than it. The front is the distance from the
+    // objective of the first quarter of them, which nobody passes by more than three cells.
+    const int front = Dist(stage_.x, stage_.y, o.x, o.y);
+    int massed = 0, total = 0;
+    std::vector<int> distances;
+    for (u16 p = First(); p < Last(); ++p) {
+      if (!IsLive(p) || defenders_.count(p) || !IsFighter(p)) continue;
+      const PartyRecord& r = GetPartyTable()[p];
+      ++total;
+      distances.push_back(Dist(r.x, r.y, o.x, o.y));
+      massed += Dist(r.x, r.y, stage_.x, stage_.y) <= 5 || distances.back() <= front;
+    }
+    std::sort(distances.begin(), distances.end());
+    front_ = distances.empty() ? 0 : distances[distances.size() / 4];
+    const bool was = advancing_;
+    advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
+    if (advancing_ != was) {
+      char line[120];
+      std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
+                    advancing_ ? "advances on the objective" : "gathers again", massed, total);
+      ledger_.events.push_back(line);
+    }
+  }
+  // A ground party that fights, on the map.
+  bool IsFighter(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
+    return w.domain == DOMAIN_GROUND && !Captures(w) && !p.protectMark && !p.transportMark && p.x < MAP_SIZE &&
+           !(p.status & PARTYST_ABOARD) && (w.slots[0].kind != SLOTKIND_NONE || w.slots[1].kind != SLOTKIND_NONE);
+  }
+  POINT Target() const { return advancing_ ? ObjectiveCell() : stage_; }
+
+  POINT ObjectiveCell() const {
+    return objective_ == NO_INDEX ? POINT{-100, -100} : POINT{GetSiteTable()[objective_].x, GetSiteTable()[objective_].y};
+  }
+  bool IsObjectiveCell(int x, int y) const {
+    const POINT o = ObjectiveCell();
+    return o.x == x && o.y == y;
+  }
+
   // ---- The action phase ----
 
   void PlayActionPhase() override {
@@ -163,6 +476,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     Survey();
     Progress();
     const NationRecord& me = *GetNationRecord(person_);
+    if (land_.empty()) MapLand();
+    ChooseObjective();
     enemies_ = SeenEnemies();
     claimed_.clear();
     // The capital and the sites the enemy needs for its victory: each keeps its nearest fighting
@@ -190,19 +505,34 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, k.x, k.y) + (Captures(TypeOf(p)) ? 3 : 0), p});
       }
       std::sort(near.begin(), near.end());
-      for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < threat + 1; ++i) {
+      // Its own capital and marked sites get half as many again as the enemies near them.
+      const int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
+      for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
       }
     }
+    Muster();
+    PlanLanding();
+    CountRoom();
+    AssignCarriers();
     for (u16 party = First(); party < Last(); ++party) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
       if (!IsLive(party)) continue;
       const PartyRecord& p = GetPartyTable()[party];
-      if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN | PARTYST_ABOARD)) continue;
+      if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
+      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party)) continue;
       Act(party);
     }
     Survey();
+  }
+
+  // A party aboard a landing craft on a landing shoal, which may go ashore.
+  bool GoesAshore(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (!Crossing() || !IsLive(p.carrier) || !Lands(TypeOf(p.carrier))) return false;
+    const PartyRecord& c = GetPartyTable()[p.carrier];
+    return !(c.status & PARTYST_STOWED) && LandingShoal(c.x, c.y) && CanCarriedPartyDeploy(party);
   }
 
   u16 First() const { return static_cast<u16>((person_ - 1) * PARTIES_PER_NATION); }
@@ -259,8 +589,62 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;  // refilling where it is
       return at;
     }
-    // A party to be carried to its goal walks there where it can, and never at the enemy.
-    if (p.transportMark && !(p.flags & PARTYFL_AUTO)) return POINT{p.targetX, p.targetY};
+    // A party to be carried goes to meet its carrier, else waits; the goal counts only when a
+    // carrier brings it there.
+    if (p.transportMark && !(p.flags & PARTYFL_AUTO)) {
+      if (pickup_.count(party)) {
+        const PartyRecord& c = GetPartyTable()[pickup_[party]];
+        embark_ = true;
+        return POINT{c.x, c.y};
+      }
+      stay = true;
+      return at;
+    }
+    if (w.category == CATEGORY_SUPPLY_TRUCK) {
+      // A supply truck keeps beside the loaded civilian carrier with the least fuel.
+      int least = 1 << 30;
+      for (u16 q = First(); q < Last(); ++q) {
+        POINT cargo{};
+        if (!IsLive(q) || !CarriesCivilians(TypeOf(q)) || ShipsCivilians(TypeOf(q)) || !CargoGoal(q, cargo) || GetPartyTable()[q].fuel >= least) continue;
+        least = GetPartyTable()[q].fuel;
+        at = POINT{GetPartyTable()[q].x, GetPartyTable()[q].y};
+      }
+      if (least < (1 << 30)) return at;
+    }
+    if (ShipsCivilians(w)) {
+      // A transport ship waits in port for the civilians coming aboard, then sails them to their
+      // goal and ends its voyage there.
+      if (CargoGoal(party, at)) {
+        bool coming = false;
+        for (const auto& [c, q] : pickup_) coming |= q == party && GetPartyTable()[c].transportMark && !(GetPartyTable()[c].status & PARTYST_ABOARD);
+        if (!coming || p.cargoCount >= w.cargoCapacity || !(p.status & PARTYST_STOWED)) {
+          SeaGoal(at);
+          embark_ = toGoal_ = true;
+          return at;
+        }
+      }
+      if (p.status & PARTYST_STOWED) {
+        stay = true;
+        return at;
+      }
+      if (HomeOf(party, at)) home = true;
+      else stay = true;
+      return at;
+    }
+    if (CarriesCivilians(w)) {
+      if (CargoGoal(party, at)) {
+        // With room and a civilian waiting close by, it fetches that one first.
+        if (!pickup_.count(party) || p.cargoCount >= w.cargoCapacity ||
+            Dist(p.x, p.y, GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y) > 8) {
+          embark_ = true;  // it ends its move on the goal
+          return at;
+        }
+      }
+      if (pickup_.count(party)) {
+        accommodate_ = pickup_[party];
+        return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
+      }
+    }
     if (NeedsRefill(party) && HomeOf(party, at)) {
       home = true;
       return at;
@@ -270,17 +654,65 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = guards_.count(party) && p.x == k.x && p.y == k.y;  // the guard holds the site
       return k;
     }
+    const POINT obj = ObjectiveCell();
+    const bool objective = objective_ != NO_INDEX;
+    const bool crossing = Crossing();
+    if (crossing && Lands(w)) {
+      if (p.cargoCount > 0) {
+        // On a landing shoal its cargo goes ashore; it sails when nearly full, or has waited.
+        if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED)) {
+          stay = true;
+          return at;
+        }
+        if (p.cargoCount + 1 >= w.cargoCapacity || ++waited_[party] > 2 || !(p.status & PARTYST_STOWED)) {
+          waited_.erase(party);
+          bySea_ = true;
+          return obj;
+        }
+        stay = true;
+        return at;
+      }
+      if (p.status & PARTYST_STOWED) {
+        stay = true;  // waiting for its cargo
+        return at;
+      }
+      if (HomeOf(party, at)) home = true;
+      else stay = true;
+      return at;
+    }
+    // Carried ashore, or ashore on the objective's land: straight for the objective.
+    const bool ashore = crossing && ((p.status & PARTYST_ABOARD) || OnObjectiveLand(p.x, p.y));
+    if (crossing && w.domain == DOMAIN_GROUND && !ashore && EmbarkPort(party, at)) {
+      embark_ = true;
+      return at;
+    }
+    if (ashore) {
+      if (Captures(w)) claimed_.insert(objective_);
+      return obj;
+    }
+    if (crossing && (w.domain == DOMAIN_SEA || w.domain == DOMAIN_UNDERWATER) && !IsAir(w)) {
+      // Warships go ahead to the beach, fighting what they meet on the way.
+      for (u16 e : enemies_) {
+        const PartyRecord& r = GetPartyTable()[e];
+        if (Dist(p.x, p.y, r.x, r.y) < 5 && TypeOf(e).domain == w.domain) return POINT{r.x, r.y};
+      }
+      bySea_ = true;
+      return obj;
+    }
     if (Captures(w) && w.domain == DOMAIN_GROUND) {
-      int best = 1000;
-      u16 pick = NO_INDEX;
-      // Any number go for the enemy's capital and marked sites, one for each other site.
+      // The objective with the others, and on the way one for each site near the party or little
+      // off its road.
+      int best = objective ? Dist(p.x, p.y, obj.x, obj.y) : 1000;
+      u16 pick = advancing_ ? objective_ : NO_INDEX;
       for (u16 s : SitesToTake()) {
         const SiteRecord& r = GetSiteTable()[s];
-        const bool goal = r.type == SITETYPE_CAPITAL || r.victoryMark;
-        if (claimed_.count(s) && !goal) continue;
-        const int d = Dist(p.x, p.y, r.x, r.y) - (goal ? 8 : 0);
-        if (d < best) {
-          best = d;
+        const bool goal = !objective && (r.type == SITETYPE_CAPITAL || r.victoryMark);
+        if (s == objective_ || (claimed_.count(s) && !goal)) continue;
+        const int d = Dist(p.x, p.y, r.x, r.y);
+        if (objective && d > 6 && d + Dist(r.x, r.y, obj.x, obj.y) > Dist(p.x, p.y, obj.x, obj.y) + 4) continue;
+        const int score = d - (goal ? 8 : 0);
+        if (score < best) {
+          best = score;
           pick = s;
         }
       }
@@ -288,14 +720,26 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         claimed_.insert(pick);
         return POINT{GetSiteTable()[pick].x, GetSiteTable()[pick].y};
       }
+      if (objective) return stage_;
     }
-    // The nearest enemy seen close by, else the enemy's capital and marked sites, where the
-    // capturing parties go.
-    int best = IsAir(w) ? 8 : 5;
+    if (Bombs(w)) {
+      // Over the objective while its bombs last and its fuel brings it back; else home.
+      if (objective && FindBombSlot(party) != NO_INDEX) {
+        POINT back{};
+        const int there = Dist(p.x, p.y, obj.x, obj.y), home = HomeOf(party, back) ? Dist(obj.x, obj.y, back.x, back.y) : 99;
+        if (p.fuel >= there + home + 6) return obj;
+      }
+      if (HomeOf(party, at)) home = true;
+      else stay = true;
+      return at;
+    }
+    // The nearest enemy seen close by (by the objective, a little further), else the objective,
+    // where the capturing parties go.
     bool found = false;
+    int best = IsAir(w) ? 8 : 5;
     for (u16 e : enemies_) {
       const PartyRecord& r = GetPartyTable()[e];
-      const int d = Dist(p.x, p.y, r.x, r.y);
+      const int d = Dist(p.x, p.y, r.x, r.y) - (objective && Dist(r.x, r.y, obj.x, obj.y) <= 3 ? 3 : 0);
       if (d < best && (IsAir(w) || TypeOf(e).domain == w.domain)) {
         best = d;
         at = POINT{r.x, r.y};
@@ -303,6 +747,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
     }
     if (found) return at;
+    if (IsAir(w)) {
+      // Aircraft wait at home for what comes.
+      if (HomeOf(party, at)) home = true;
+      else stay = true;
+      return at;
+    }
+    if (objective && (w.domain != DOMAIN_GROUND || OnLand(obj.x, obj.y))) return w.domain == DOMAIN_GROUND ? Target() : obj;
     best = 1000;
     for (u16 s : SitesToTake()) {
       const SiteRecord& r = GetSiteTable()[s];
@@ -318,9 +769,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // An attack on a marked enemy whose forecast favours the person; true when one was carried out.
   bool Attack(const char* doing) {
-    if (!AttackMarkedEnemy(doing)) return false;
-    ++ledger_.attacks;
-    return true;
+    if (Button(CMDBTN_ATTACK) == 0 || !Press(CMDBTN_ATTACK, doing)) return false;
+    // What holds the objective first.
+    const POINT o = ObjectiveCell();
+    const int first = IsOnMap(o.x, o.y) ? o.y * MAP_SIZE + o.x : 0;
+    for (int k = 0; k <= MAP_CELLS && !HasFailure(); ++k) {
+      const int i = k == 0 ? first : k - 1;
+      if (k > 0 && i == first) continue;
+      const int x = i % MAP_SIZE, y = i / MAP_SIZE;
+      const u16 target = GetMapCell(x, y)->party;
+      if (!(GetCellViewRecord(x, y)->flags & CELLVIEW_CANDIDATE) || !IsLive(target)) continue;
+      if (Friendly(GetPartyNation(target))) continue;
+      if (!ClickMap(x, y, "attacking")) return false;
+      if (A().actionMode != ACTION_MODE_ATTACK) {
+        ++ledger_.attacks;
+        return true;
+      }
+    }
+    Press(CMDBTN_CANCEL, "giving up the attack");
+    return false;
   }
 
   // The forecast favours the attack: it takes more than it loses and is not ruinous; an enemy on
@@ -333,17 +800,57 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
     if (intruder) return dealt > 0;
+    // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
+    const POINT o = ObjectiveCell();
+    if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
   void WalkTo(u16 party, POINT goal, bool home, bool fights) {
-    // Its own site takes it in beside others.
-    const POINT to = BestReachableCell([&](int x, int y) { return Dist(x, y, goal.x, goal.y); },
+    const WeaponRecord& w = TypeOf(party);
+    const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
+    // Its own site takes it in beside others; only capturing parties step onto the objective,
+    // and a bomber stops beside it.
+    const bool bySea = bySea_, embark = embark_, toGoal = toGoal_;
+    const u16 pickup = accommodate_;
+    const bool aboard = GetPartyTable()[party].status & PARTYST_ABOARD;
+    const bool inLine = advancing_ && IsFighter(party) && IsObjectiveCell(goal.x, goal.y) && !Crossing();
+    const POINT to = BestReachableCell([&](int x, int y) {
+                                         if (toGoal) {
+                                           const int steps = seaGoal_[y * MAP_SIZE + x];
+                                           return steps < 0 ? 100000 : steps;
+                                         }
+                                         return bySea ? SeaScore(x, y) : Dist(x, y, goal.x, goal.y);
+                                       },
                                        [&](int x, int y) {
-                                         return GetMapCell(x, y)->party == NO_INDEX || (home && x == goal.x && y == goal.y);
+                                         if ((home || embark) && x == goal.x && y == goal.y) return true;
+                                         if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
+                                         if (IsObjectiveCell(x, y) && !Captures(w)) return false;
+                                         if (ArtilleryValue(w) && Dist(x, y, goal.x, goal.y) < 2 && IsObjectiveCell(goal.x, goal.y)) {
+                                           return false;
+                                         }
+                                         if (inLine && Dist(x, y, goal.x, goal.y) < front_ - 3) return false;
+                                         return GetMapCell(x, y)->party == NO_INDEX;
                                        });
+    // A carried party that finds no way ashore stays aboard.
+    if (aboard && to.x == A().startX && to.y == A().startY) return;
     if (!ClickMap(to.x, to.y, "walking")) return;
     if (A().moveState != MOVE_STATE_WALKED || A().selectedParty != party) return;  // met an enemy on the way
+    if (aboard) ++ledger_.landings;
+    if (embark && !home && to.x == goal.x && to.y == goal.y && Button(CMDBTN_LOAD) && Press(CMDBTN_LOAD, "boarding")) {
+      ++ledger_.boardings;
+      return;
+    }
+    if (pickup != NO_INDEX && Dist(to.x, to.y, GetPartyTable()[pickup].x, GetPartyTable()[pickup].y) == 1 &&
+        Button(CMDBTN_ACCOMMODATE) && Press(CMDBTN_ACCOMMODATE, "taking a civilian aboard")) {
+      const PartyRecord& c = GetPartyTable()[pickup];
+      if ((GetCellViewRecord(c.x, c.y)->flags & CELLVIEW_CANDIDATE) && ClickMap(c.x, c.y, "taking the civilian aboard") &&
+          A().moveState == MOVE_STATE_IDLE) {
+        ++ledger_.boardings;
+        return;
+      }
+      if (A().actionMode != ACTION_MODE_MOVE) Press(CMDBTN_CANCEL, "giving up the civilian");
+    }
     if (Button(CMDBTN_CAPTURE) && Press(CMDBTN_CAPTURE, "capturing")) {
       ++ledger_.captures;
       return;
@@ -352,16 +859,39 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ++ledger_.refills;
       return;
     }
+    if (bombing && Bomb(goal)) return;
     if (fights && Attack("attacking after the walk")) return;
     if (A().moveState == MOVE_STATE_WALKED) ClickMap(A().destX, A().destY, "confirming");
   }
 
+  // Bombs the site on the cell when the destroy command marks it; true when it was bombed.
+  bool Bomb(POINT site) {
+    if (Button(CMDBTN_DESTROY) == 0 || !Press(CMDBTN_DESTROY, "bombing")) return false;
+    if (GetCellViewRecord(site.x, site.y)->flags & CELLVIEW_CANDIDATE) {
+      if (!ClickMap(site.x, site.y, "bombing the site")) return false;
+      if (A().moveState == MOVE_STATE_IDLE) {
+        ++ledger_.bombings;
+        return true;
+      }
+    }
+    Press(CMDBTN_CANCEL, "giving up the bombing");
+    return false;
+  }
+
   void Act(u16 party) {
     bool stay = false, home = false;
+    bySea_ = embark_ = toGoal_ = false;
+    accommodate_ = NO_INDEX;
     const POINT goal = GoalOf(party, stay, home);
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
     if (!Select(party)) return;
-    const bool carried = GetPartyTable()[party].transportMark != 0;
-    if ((carried || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
+    const bool carried = p.transportMark != 0 || (p.status & PARTYST_ABOARD) || CarriesCivilians(w);
+    // A capturing party on the site it goes for captures before it fights; a bomber on its way
+    // to the objective does not stop to fight.
+    const bool capturing = Captures(w) && goal.x == p.x && goal.y == p.y;
+    const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
+    if ((carried || capturing || bombing || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
     for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) {
       Press(CMDBTN_CANCEL, "cancelling");
     }
@@ -384,6 +914,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (const auto& [rank, s] : sites) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
       producing_ = GetSiteTable()[s].type;
+      producingAt_ = POINT{GetSiteTable()[s].x, GetSiteTable()[s].y};
       ClickMap(GetSiteTable()[s].x, GetSiteTable()[s].y, "visiting a site to produce");
       producing_ = NO_INDEX;
     }
@@ -401,6 +932,30 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // fighting parties, else the strongest unit within a third of the funds.
   int ChooseRow(HWND dialog, long funds, int ordered) {
     const bool wantCapturer = CountOwn(true) + orderedCapturers_ < std::max(3, (CountOwn(false) + ordered) / 2);
+    // An airport within a bomber's round trip of the objective builds a few bombers first.
+    const POINT o = ObjectiveCell();
+    int bombers = orderedBombers_;
+    for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
+    const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
+    // A port builds landing craft for an objective across the sea, a city carriers for civilians.
+    int landers = orderedCarriers_, carriers = orderedCarriers_, civilians = 0;
+    for (u16 p = First(); p < Last(); ++p) {
+      if (!IsLive(p)) continue;
+      landers += Lands(TypeOf(p));
+      carriers += CarriesCivilians(TypeOf(p));
+      civilians += GetPartyTable()[p].transportMark && !(GetPartyTable()[p].flags & PARTYFL_AUTO);
+    }
+    const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < 3;
+    bool port = false;
+    for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
+    const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
+                                                    : producing_ != SITETYPE_AIRPORT && carriers < (civilians + 1) / 2 + 1);
+    // A headquarters dug in on the objective is worn down by artillery, which it cannot answer.
+    int artillery = 0;
+    for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
+    const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
+    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
+                               artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
@@ -408,9 +963,21 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (ListItemFlag(r->word) != 1 || r->index >= WEAPON_COUNT) continue;
       const WeaponRecord& w = GetWeaponTable()[r->index];
       const long price = static_cast<long>(w.cost) * 10;
-      if (w.cargoCapacity > 0 && !Captures(w)) continue;  // carriers want a plan the person lacks
-      if (w.slots[0].kind == SLOTKIND_NONE && w.slots[1].kind == SLOTKIND_NONE) continue;
       int score = FightValue(w);
+      if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
+        score = 300000 - static_cast<int>(price);
+      } else if (wantCarrier && CarriesCivilians(w) && ShipsCivilians(w) == (producing_ == SITETYPE_PORT) && price * 2 <= funds) {
+        score = 300000 - static_cast<int>(price);
+      }
+      if (score >= 300000 - 100000) {
+        if (score > bestScore) {
+          bestScore = score;
+          bestRow = row;
+        }
+        continue;
+      }
+      if (w.cargoCapacity > 0 && !Captures(w)) continue;  // other carriers want a plan the person lacks
+      if (w.slots[0].kind == SLOTKIND_NONE && w.slots[1].kind == SLOTKIND_NONE) continue;
       if (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) {
         if (w.domain != DOMAIN_GROUND) continue;
         if (wantCapturer != Captures(w)) continue;
@@ -419,6 +986,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         continue;
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
+      if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (score > bestScore) {
         bestScore = score;
         bestRow = row;
@@ -428,11 +997,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   void Produce(HWND dialog) {
-    orderedCapturers_ = 0;
+    orderedCapturers_ = orderedBombers_ = orderedCarriers_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
-                        FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2;
+                        FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2 ||
+                        (producing_ == SITETYPE_PORT && (Crossing() || (GetNationRecord(person_)->victory & VICTORY_TRANSPORT)));
     for (int ordered = 0; plenty && ordered < PRODUCTION_SLOT_COUNT && !HasFailure(); ++ordered) {
       const long funds = FundsShown(dialog);
       if (funds <= reserve) break;
@@ -442,6 +1012,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (!OrderRow(dialog, row)) break;  // no room left
       ++ledger_.bought;
       if (Captures(GetWeaponTable()[weapon])) ++orderedCapturers_;
+      if (Bombs(GetWeaponTable()[weapon])) ++orderedBombers_;
+      if (GetWeaponTable()[weapon].cargoCapacity > 0 && !Captures(GetWeaponTable()[weapon])) ++orderedCarriers_;
     }
     PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
   }
@@ -477,7 +1049,38 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 n = 1; n < NATION_COUNT; ++n) {
       if (IsNationInPlay(n)) std::printf(" %d:%d/%d", n, sites[n], parties[n]);
     }
-    std::printf("  (nation: sites/parties)\n");
+    std::printf("  (nation: sites/parties)");
+    if (objective_ != NO_INDEX) {
+      const SiteRecord& r = GetSiteTable()[objective_];
+      int near = 0, nearest = 99;
+      for (u16 q = First(); q < Last(); ++q) {
+        if (!IsLive(q) || !Captures(TypeOf(q)) || TypeOf(q).domain != DOMAIN_GROUND) continue;
+        const int d = Dist(GetPartyTable()[q].x, GetPartyTable()[q].y, r.x, r.y);
+        near += d <= 3;
+        nearest = std::min(nearest, d);
+      }
+      const u16 holder = GetMapCell(r.x, r.y)->party;
+      std::printf("; objective %d,%d: %d capture points by %d, durability %d, held by %d (type %d, strength %d), front %d%s, "
+                  "capturers within 3: %d, nearest %d", r.x, r.y, r.capturePoints, r.capturingNation, r.durability,
+                  IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].weapon : 0,
+                  IsLive(holder) ? GetPartyTable()[holder].strength : 0, front_, advancing_ ? ", advancing" : "", near, nearest);
+    }
+    if (Crossing()) {
+      std::printf("; landing craft");
+      for (u16 q = First(); q < Last(); ++q) {
+        const PartyRecord& r = GetPartyTable()[q];
+        if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
+      }
+    }
+    const NationRecord& me = *GetNationRecord(person_);
+    if (me.victory & VICTORY_TRANSPORT) {
+      std::printf("; delivered %d of %d; carriers", me.transportDelivered, me.transportNeeded);
+      for (u16 q = First(); q < Last(); ++q) {
+        const PartyRecord& r = GetPartyTable()[q];
+        if (IsLive(q) && CarriesCivilians(TypeOf(q))) std::printf(" %d,%d fuel %d with %d", r.x, r.y, r.fuel, r.cargoCount);
+      }
+    }
+    std::printf("\n");
     std::fflush(stdout);
   }
 
@@ -485,9 +1088,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     Survey();
     const NationRecord& me = *GetNationRecord(person_);
     std::printf("%s as %s (nation %d): %s after %d turns of the person; bought %d, attacked %d (declined %d), "
-                "captures %d, refills %d; sites taken %d, lost %d\n",
+                "captures %d, bombings %d, refills %d, boardings %d, landings %d; sites taken %d, lost %d\n",
                 id.c_str(), me.name, person_, end.c_str(), ledger_.turns, ledger_.bought, ledger_.attacks,
-                ledger_.declined, ledger_.captures, ledger_.refills, ledger_.taken, ledger_.lost);
+                ledger_.declined, ledger_.captures, ledger_.bombings, ledger_.refills, ledger_.boardings, ledger_.landings, ledger_.taken, ledger_.lost);
     for (const std::string& e : ledger_.events) std::printf("  %s\n", e.c_str());
     bool headquarters = false;
     for (u16 p = First(); p < Last(); ++p) headquarters |= IsLive(p) && GetPartyTable()[p].protectMark;
@@ -509,9 +1112,26 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::vector<u16> enemies_;
   std::set<u16> claimed_, guards_;
   std::map<u16, POINT> defenders_;  // the site each defender goes to
+  std::vector<bool> land_;          // the cells reached by land from the capital
+  u16 objective_ = NO_INDEX, lastObjective_ = NO_INDEX;
+  POINT stage_{};
+  bool advancing_ = false;
+  int front_ = 0;
+  std::vector<bool> objLand_;      // the objective's land when it lies across the sea
+  std::vector<int> beachSea_;      // steps by sea to its landing shoals
+  u16 landObjective_ = NO_INDEX;  // the objective they were planned for
+  std::map<u16, int> room_;        // room on the landing craft in each own port
+  std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
+  std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
+  bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
+  bool toGoal_ = false;                  // by sea steps to the civilians' goal
+  std::vector<int> seaGoal_;
+  POINT seaGoalAt_{-1, -1};
+  u16 accommodate_ = NO_INDEX;          // the civilian the acting carrier takes aboard
   u32 phaseFunds_ = 0;
   u16 producing_ = NO_INDEX;
-  int orderedCapturers_ = 0;
+  POINT producingAt_{};
+  int orderedCapturers_ = 0, orderedBombers_ = 0, orderedCarriers_ = 0;
 };
 
 
