@@ -3,6 +3,7 @@
 #include "model/driver_flags.h"
 #include "model/host.h"
 #include "model/nations.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
 #include "model/war_stats.h"
 
@@ -22,7 +23,9 @@ int ReplenishParty(u16 party) {
   const ReplenishQuote q = ComputeReplenishment(p.strength, w.replenish, w.cost, nation->funds);
   if (q.machines == 0) return 0;
 
-  if (IsLocalHumanController(nation->controller)) {
+  // The other machines of a network game replenish the party without a question, so this one
+  // asks none either: an answer here would split the tables.
+  if (IsLocalHumanController(nation->controller) && IsOfflineGame()) {
     GetGameHost().BlinkCell(p.x, p.y);
     const ReplenishRequest request = {party, nation->funds - q.cost, p.strength, q.machines, q.cost};
     if (IsInputBlocked() || GetGameHost().OpenReplenishDialog(request) != 1) return 0;

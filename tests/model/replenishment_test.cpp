@@ -8,6 +8,7 @@
 #include "fixtures/game_tables.h"
 #include "fixtures/world.h"
 #include "model/driver_flags.h"
+#include "model/net_mode.h"
 #include "model/tables.h"
 #include "model/war_stats.h"
 
@@ -87,6 +88,19 @@ TEST_F(Replenishment, AComputerNationBuysWithoutAQuestionAndAPoorOneNothing) {
   N().funds = 299;
   EXPECT_EQ(ReplenishParty(tank), 0);
   EXPECT_TRUE(host.calls.empty());
+}
+
+// In a network game every machine replenishes the party alike: the person here is not asked, so
+// neither a Cancel nor blocked input can leave this machine's tables unlike the others'.
+TEST_F(Replenishment, ANetworkGameReplenishesWithoutAQuestionAsEveryMachineDoes) {
+  SetOfflineGame(0);
+  host.dialogAnswers = {0};
+  SetThinkingFlag(1);
+  EXPECT_EQ(ReplenishParty(tank), 1);
+  SetOfflineGame(1);
+  EXPECT_TRUE(host.Lines("OpenReplenishDialog").empty());
+  EXPECT_EQ(+N().funds, 9100u);
+  EXPECT_EQ(+P().strength, 10);
 }
 
 }  // namespace
