@@ -35,6 +35,22 @@ std::atomic<Clock*> g_clock{nullptr};
 
 }  // namespace
 
+namespace {
+std::atomic<int> g_openSessions{0};  // changed under the kernel lock
+}  // namespace
+
+void AddOpenSession() {
+  std::lock_guard lock(KernelLock());
+  if (g_openSessions++ == 0) NotifyWaiters();  // every wait looks again: no more jumps
+}
+
+void RemoveOpenSession() {
+  std::lock_guard lock(KernelLock());
+  if (--g_openSessions == 0) NotifyWaiters();  // the clock may jump again
+}
+
+int OpenSessions() { return g_openSessions.load(); }
+
 Clock& CurrentClock() {
   Clock* clock = g_clock.load();
   return clock ? *clock : g_realClock;
@@ -70,28 +86,69 @@ void ManualClock::Advance(std::uint64_t milliseconds) {
 void VirtualClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::uint64_t deadline) {
   if (now_.load() >= deadline) return;
   const std::uint64_t& wakes = WakesOfCurrentThread();
-  Wait wait{deadline, IsCurrentThreadCounted(), &wakes, wakes};
+  Wait wait{deadline, IsCurrentThreadCounted(), &wakes, wakes, &cv};
   waits_.push_back(&wait);
-  JumpWhenAllWait();
+  AdvanceWhenAllWait();
   wait.generation = wakes;  // awake after its own wake-up: it waits anew
-  if (now_.load() < deadline) cv.wait(lock);
+  // The pacer sleeps until the real time at which the run reaches its deadline; a wait made the
+  // pacer while it sleeps is woken to look again.
+  while (now_.load() < deadline && wakes == wait.generation) {
+    if (running_ && pacer_ == &wait) {
+      auto reaches = runFrom_ + std::chrono::milliseconds(deadline - now_.load());
+      if (cv.wait_until(lock, reaches) == std::cv_status::timeout) CatchUp();
+    } else {
+      cv.wait(lock);
+    }
+  }
+  if (pacer_ == &wait) pacer_ = nullptr;  // the run goes on only while every thread waits
   waits_.erase(std::find(waits_.begin(), waits_.end(), &wait));
-  JumpWhenAllWait();  // the others may all wait now
+  AdvanceWhenAllWait();  // the others may all wait now
 }
 
-void VirtualClock::JumpWhenAllWait() {
-  // A wait woken since it began may be about to end: nothing jumps until its thread has looked
+void VirtualClock::CatchUp() {
+  if (!running_) return;
+  auto real = std::chrono::steady_clock::now();
+  auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(real - runFrom_).count();
+  std::uint64_t now = now_.load();
+  if (passed <= 0) return;
+  if (now + static_cast<std::uint64_t>(passed) < runsTo_) {
+    now_ = now + static_cast<std::uint64_t>(passed);
+    runFrom_ += std::chrono::milliseconds(passed);  // the part of a millisecond is kept
+    return;
+  }
+  // At the deadline: what passed beyond it was spent waiting for a thread to wake.
+  now_ = std::max(now, runsTo_);
+  runFrom_ = real;
+  NotifyWaiters();
+}
+
+void VirtualClock::AdvanceWhenAllWait() {
+  CatchUp();
+  const bool wasRunning = running_;
+  const Wait* pacer = pacer_;
+  running_ = false;
+  pacer_ = nullptr;
+  // A wait woken since it began may be about to end: nothing moves until its thread has looked
   // again.
   int waiting = 0;
-  std::uint64_t next = kNoDeadline;
+  const Wait* first = nullptr;
   for (const Wait* w : waits_) {
-    if (*w->wakes != w->generation) return;  // it will look again, and jump then
+    if (*w->wakes != w->generation) return;  // it will look again, and the clock moves then
     if (w->counted) ++waiting;
-    next = std::min(next, w->deadline);
+    if (!first || w->deadline < first->deadline) first = w;
   }
-  if (waiting < CountedThreads() || next == kNoDeadline) return;
-  if (next > now_.load()) now_ = next;
-  NotifyWaiters();
+  if (waiting < CountedThreads() || !first || first->deadline == kNoDeadline) return;
+  if (OpenSessions() == 0 || first->deadline <= now_.load()) {
+    if (first->deadline > now_.load()) now_ = first->deadline;
+    NotifyWaiters();
+    return;
+  }
+  running_ = true;
+  runsTo_ = first->deadline;
+  pacer_ = first;
+  if (wasRunning && pacer == first) return;  // it sleeps on the real clock already
+  if (!wasRunning) runFrom_ = std::chrono::steady_clock::now();
+  first->cv->notify_one();  // it may sleep without a time-out
 }
 
 void VirtualClock::Advance(std::uint64_t milliseconds) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "session/wire.h"
+#include "win/clock.h"
 #include "win/kernel.h"
 #include "win/session.h"
 
@@ -161,6 +162,7 @@ class Session final : public PlaySession {
     std::lock_guard lock(mutex_);
     CloseAllSockets();
     state_ = State::Closed;
+    MarkOpen(false);
     return DP_OK;
   }
 
@@ -438,7 +440,20 @@ class Session final : public PlaySession {
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0) return false;
     thread_ = std::thread([this] { Run(); });
+    MarkOpen(true);
     return true;
+  }
+
+  // Whether this object can still hear from a peer: the virtual clock keeps to real time while
+  // it can.
+  void MarkOpen(bool open) {
+    if (open == countedOpen_) return;
+    countedOpen_ = open;
+    if (open) {
+      AddOpenSession();
+    } else {
+      RemoveOpenSession();
+    }
   }
 
   // --- the connection thread ---
@@ -448,6 +463,7 @@ class Session final : public PlaySession {
     std::vector<pollfd> polls;
     for (;;) {
       ReapDead();
+      MarkOpen(listenFd_ >= 0 || !conns_.empty());
       if (stopping_ && Closed()) break;
       polls.clear();
       polls.push_back({wakeFd_, POLLIN, 0});
@@ -486,6 +502,7 @@ class Session final : public PlaySession {
       CheckTimes();
     }
     ReapDead();
+    MarkOpen(false);
     HANDLE signal = TakeDeliverySignal();
     lock.unlock();
     if (signal) SetEvent(signal);
@@ -1015,6 +1032,7 @@ class Session final : public PlaySession {
   milliseconds acceptPause_{0};    // the last pause, doubled while accepting fails
   int wakeFd_ = -1;
   WORD listenPort_ = 0;
+  bool countedOpen_ = false;  // in the process's open sessions
 
   DWORD sessionFlags_ = 0;
   GUID instance_{};

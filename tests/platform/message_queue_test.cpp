@@ -1,7 +1,14 @@
 // The message queue: the order messages come in, timers on the virtual clock, WM_QUIT, filters,
 // and the waits for a message or a kernel object.
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include "backend/backend.h"
 #include "fixtures/desktop.h"
+#include "fixtures/session_peer.h"
 
 namespace {
 
@@ -73,6 +80,66 @@ TEST_F(MessageQueue, AFourSecondTimerEndsAtOnceOnTheVirtualClock) {
   SetTimer(notice, 1, 4000, nullptr);
   EXPECT_TRUE(RunUntil([&] { return fired; }, 60000));
   EXPECT_EQ(GetTickCount() - start, 4000u) << "the clock jumped straight to the timer";
+}
+
+double RealMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// Peers answer in real time: while a session can hear from them the clock runs with the real
+// clock, even when the waiting thread is woken meanwhile, and it jumps again once none can.
+TEST_F(MessageQueue, WhileASessionIsOpenTheVirtualClockKeepsToRealTime) {
+  bool fired = false;
+  HWND w = Make(WS_POPUP, RECT{0, 0, 10, 10}, nullptr, [&](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_TIMER && wp == 1) {
+      KillTimer(h, 1);
+      fired = true;
+    }
+    return Default(h, m, wp, lp);
+  });
+  // The real milliseconds a one-second timer takes.
+  auto timeASecond = [&] {
+    fired = false;
+    DWORD start = GetTickCount();
+    double real = RealMs();
+    SetTimer(w, 1, 1000, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return fired; }, 60000));
+    EXPECT_EQ(GetTickCount() - start, 1000u) << "the clock stops at the timer";
+    return RealMs() - real;
+  };
+  EXPECT_LT(timeASecond(), 500) << "no session: the clock jumps";
+  {
+    session_test::Machine host;
+    ASSERT_EQ(host.Host(), DP_OK);
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+      for (int i = 0; i < 50 && !stop; ++i) {
+        PostMessage(w, WM_USER, 0, 0);
+        usleep(100000);
+      }
+    });
+    double listening = timeASecond();
+    stop = true;
+    poster.join();
+    EXPECT_GE(listening, 999) << "a host listening";
+    EXPECT_LT(listening, 4000) << "woken every 100 ms, the clock still ran";
+
+    // A client still joining a host that never answers: its connection can receive.
+    auto silent = std::make_unique<session_test::LoopbackListener>();
+    session_test::Machine client;
+    ASSERT_EQ(client.session->InitializeConnection("127.0.0.1", silent->port()), DP_OK);
+    DPSESSIONDESC2 desc{sizeof desc, 0, {}, session_test::kTestApplication, 0, 0, nullptr};
+    ASSERT_EQ(client.session->Open(&desc, DPOPEN_JOIN | DPOPEN_RETURNSTATUS), DPERR_CONNECTING);
+    host.session->Close();
+    EXPECT_GE(timeASecond(), 999) << "a client's connection";
+
+    silent.reset();  // the connection is refused: the client hears from nobody now
+    for (int i = 0; i < 500 && platform::OpenSessions() > 0; ++i) usleep(10000);
+    EXPECT_EQ(platform::OpenSessions(), 0);
+    EXPECT_LT(timeASecond(), 500) << "a client that lost its connection";
+  }
 }
 
 TEST_F(MessageQueue, ATimerNeverComesAheadOfPostedMessages) {

@@ -59,6 +59,8 @@ class ManualClock : public Clock {
 // outside the layer, or loops without ever waiting (a message loop that only polls), holds the
 // clock, and threads started otherwise are not waited for. An idle loop therefore waits with
 // MsgWaitForMultipleObjects when it has nothing to do.
+// While a network session is open (see AddOpenSession) it never jumps: peers answer in real time,
+// so when every thread waits, the clock runs with the real clock up to the earliest deadline.
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(std::uint64_t startMilliseconds = 0, std::int64_t calendarSeconds = 0)
@@ -79,15 +81,31 @@ class VirtualClock : public Clock {
     bool counted;             // a thread of the layer
     const std::uint64_t* wakes;  // of its thread
     std::uint64_t generation;    // *wakes when it began to wait
+    std::condition_variable* cv;
   };
-  // Called with the kernel lock held: jumps when every thread of the layer waits.
-  void JumpWhenAllWait();
+  // Both are called with the kernel lock held.
+  // Moves the clock when every thread of the layer waits: a jump, or with a session open, a run
+  // with the real clock.
+  void AdvanceWhenAllWait();
+  // Running with the real clock: brings the clock up to the real time that passed.
+  void CatchUp();
 
   const std::uint64_t start_;
   std::atomic<std::uint64_t> now_;
   const std::int64_t calendarStart_;
-  std::vector<Wait*> waits_;  // guarded by the kernel lock
+  // Guarded by the kernel lock.
+  std::vector<Wait*> waits_;
+  bool running_ = false;                          // with the real clock, every thread waiting
+  std::uint64_t runsTo_ = 0;                      // the earliest deadline: the run stops there
+  std::chrono::steady_clock::time_point runFrom_;  // the real time that now_ stands for
+  const Wait* pacer_ = nullptr;  // the wait that sleeps on the real clock until runsTo_
 };
+
+// Network sessions of this process that can still hear from their peers (a host listening, a
+// connection): each one opened is counted once and uncounted once when it can no longer receive.
+void AddOpenSession();
+void RemoveOpenSession();
+int OpenSessions();
 
 // The clock in use.
 Clock& CurrentClock();
