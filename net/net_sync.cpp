@@ -128,6 +128,8 @@ class TableSnapshot {
   ActionState action_{};
 };
 
+}  // namespace
+
 NetActionRecord RecordFromState() {
   const ActionState& a = *GetActionState();
   NetActionRecord r{};
@@ -152,8 +154,6 @@ NetActionRecord RecordFromState() {
   r.battleSeed = a.battleSeed;
   return r;
 }
-
-}  // namespace
 
 // Replays another machine's action; 0 when it was refused (the tables are then as before).
 int ReplayActionRecord(const NetActionRecord& record, bool strict) {

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "fixtures/headless_person.h"
 #include "fixtures/small_world.h"
 #include "fixtures/world.h"
 #include "model/action_state.h"
+#include "model/commands.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
 #include "model/fuel.h"
@@ -439,6 +441,38 @@ TEST_F(NetSync, NoticesThatComeDuringAGuestsTurnStartWaitForIt) {
     EXPECT_EQ(chiming.Lines("NotifyNationChangedAll").size(), 5u);
   }
   SetGameHost(&host);
+}
+
+// The host's person attacks with the weapon it chose in the dialog, while the slot its computer
+// chose last is another: the action that goes to the guests carries the person's slot, so a guest
+// replaying it fights the same battle and ends with the same tables.
+TEST_F(NetSync, APersonsAttackReplaysOnAGuestWithTheWeaponThePersonChose) {
+  struct SendingHost : RecordingHost {
+    void SyncEndOfAction() override { sent.push_back(RecordFromState()); }
+    std::vector<NetActionRecord> sent;
+  } acting;
+  GetGameState()->nation = 1;
+  Unit(0, T_ARTILLERY, 23, 10);  // slot 0 of range 3, slot 1 of range 1
+  Unit(201, T_TANK, 24, 10);
+  const std::vector<u8> before = SnapshotTables();
+  SetGameHost(&acting);
+  SetChosenTarget(0);  // what the computer here chose last
+  acting.weaponChoices = {1};
+  person.Click(23, 10);
+  ASSERT_EQ(person.Press(CMDBTN_ATTACK), 1);
+  person.Click(24, 10);
+  SetGameHost(&host);
+  ASSERT_EQ(acting.sent.size(), 1u);
+  ASSERT_EQ(+GetPartyTable()[0].ammo[1], 4) << "the person fought with slot 1";
+  const std::uint64_t fought = HashGameTables();
+
+  RestoreTables(before);
+  SetLocalNetPlayer(1, 1);  // a guest, which plays nation 2
+  SetChosenTarget(0);
+  OnActionRecord(acting.sent[0]);
+  EXPECT_EQ(+GetPartyTable()[0].ammo[1], 4);
+  EXPECT_EQ(+GetPartyTable()[0].ammo[0], 5);
+  EXPECT_EQ(HashGameTables(), fought);
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
