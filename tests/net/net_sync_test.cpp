@@ -386,6 +386,10 @@ TEST_F(NetSync, ANationsTurnEndUsesItsFuelOnceAndLeavesTheSameTablesEverywhere) 
     SetLocalNetPlayer(m.slot, m.slot);
     if (m.computer) GetNationRecord(2)->controller = NATION_CTRL_COMPUTER;
     PlaceSite(kSite, SITETYPE_CAPITAL, 2, 8, 8).capacity = 4;
+    WeaponRecord& tank = GetWeaponTable()[T_TANK];  // a tank the capital's dialog offers
+    tank.countries = 1u << GetNationRecord(2)->country;
+    tank.production = PRODUCTION_PRODUCIBLE;
+    tank.cost = 600;
     GetNationRecord(2)->funds = 100000;
     Unit(kFighter, T_FIGHTER, 30, 30);
     GetGameState()->turnLimit = 20;
