@@ -22,6 +22,7 @@
 #include "model/net_mode.h"
 #include "model/production.h"
 #include "model/random100.h"
+#include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/turn_network.h"
@@ -477,6 +478,46 @@ TEST_F(NetSync, APersonsAttackReplaysOnAGuestWithTheWeaponThePersonChose) {
   EXPECT_EQ(+GetPartyTable()[0].ammo[1], 4);
   EXPECT_EQ(+GetPartyTable()[0].ammo[0], 5);
   EXPECT_EQ(HashGameTables(), fought);
+}
+
+// A guest's battle scene of the host's attack takes the messages while it plays. The host's next
+// attack and its phase notice, come meanwhile, wait until this attack has been fought whole, so
+// the guest ends with the tables of the two attacks fought one after the other.
+TEST_F(NetSync, MessagesThatComeDuringAReplayedBattleWaitForIt) {
+  struct ScenePlayingHost : RecordingHost {
+    void ShowRealFight(const BattleForecastRecord& b) override {
+      RecordingHost::ShowRealFight(b);
+      if (const std::function<void()> now = std::exchange(meanwhile, nullptr)) now();
+    }
+    std::function<void()> meanwhile;
+  } scenes;
+  scenes.options[OPT_REALFIGHT] = scenes.options[OPT_OTHER_REALFIGHT] = 1;
+  SetGameHost(&scenes);
+  SetLocalNetPlayer(1, 1);  // a guest, which plays nation 2
+  GetGameState()->nation = 1;
+  Unit(0, T_TANK, 21, 10);
+  Unit(2, T_ARTILLERY, 22, 10);
+  NetActionRecord first = Attack(0, 1, 21, 10, 20, 10), second = Attack(2, 1, 22, 10, 20, 10);
+  second.battleSeed = 991;
+  const u32 production = 1u | (PHASE_END << 16) | (3u << 24);
+  const std::vector<u8> before = SnapshotTables();
+
+  OnActionRecord(first);
+  OnActionRecord(second);
+  OnPhaseChange(production, 0);
+  const std::uint64_t oneAfterTheOther = HashGameTables();
+  ASSERT_EQ(scenes.Lines("ShowRealFight").size(), 2u);
+
+  RestoreTables(before);
+  scenes.meanwhile = [&] {
+    OnActionRecord(second);
+    OnPhaseChange(production, 0);
+    EXPECT_EQ(+GetGameState()->phase, PHASE_ACTION) << "the notice waits for the battle";
+  };
+  OnActionRecord(first);
+  EXPECT_EQ(+GetGameState()->phase, PHASE_END);
+  EXPECT_EQ(HashGameTables(), oneAfterTheOther);
+  SetGameHost(&host);
 }
 
 TEST_F(NetSync, APersonsActionTravelsAsTheOrderItStandsFor) {
