@@ -348,7 +348,9 @@ int RunAttackOnTarget() {
     if (IsInputBlocked()) {
       slot = (GetPartyTable()[attacker].flags & PARTYFL_AUTO) ? u16{0} : GetChosenTarget();
     } else {
+      // The person's choice is kept: it travels with the action, and the peers fight with it.
       slot = GetGameHost().SelWeapon(attacker, target, 0);
+      if (slot < WEAPON_SLOT_COUNT) SetChosenTarget(slot);
     }
     if (slot < WEAPON_SLOT_COUNT) result = ExecuteAttack(attacker, target, slot);
   }
@@ -392,6 +394,7 @@ int RunFireOnTarget() {
       if (!choose || GetGameHost().SelShootTarget(launcher, target)) a.targetParty = NO_INDEX;
     }
     slot = GetGameHost().SelWeapon(launcher, a.targetParty, 1);
+    if (slot < WEAPON_SLOT_COUNT) SetChosenTarget(slot);
   }
   int result = 0;
   if (slot < WEAPON_SLOT_COUNT) result = LaunchMissileParty(launcher, a.targetX, a.targetY, a.targetParty, slot);

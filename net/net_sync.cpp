@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "model/action_state.h"
@@ -49,6 +50,33 @@ bool IsEchoOfOwnReport(u16 nation, u16 phase, u16 turn) {
 }
 int g_replaying = 0;
 u32 g_refused = 0;
+
+// A phase step here that takes the waiting messages (the turn alert while it chimes or waits for
+// the program to be activated, the income notice, the replenishment question) runs whole in the
+// phase it began in, and a replayed action runs whole too (its battle scene takes the messages
+// while it plays): the peers' messages that come meanwhile wait, in order, until it has returned.
+int g_inPhaseStep = 0;
+std::deque<std::function<void()>> g_held;
+constexpr std::size_t kMaxHeld = 4096;  // far more than the peers send while one step or battle runs
+
+bool IsBusyHere() { return g_inPhaseStep || g_replaying; }
+
+// Runs a peer's message now, or after the step or replay running here, in the order they came.
+void TakeInTurn(std::function<void()> handle) {
+  if (IsBusyHere()) {
+    if (g_held.size() < kMaxHeld)
+      g_held.push_back(std::move(handle));
+    else
+      LogNetEvent("a peer's message dropped: too many wait for the step here");
+    return;
+  }
+  handle();
+  while (!g_held.empty() && !IsBusyHere()) {
+    const std::function<void()> next = std::move(g_held.front());
+    g_held.pop_front();
+    next();
+  }
+}
 
 NetSessionManager* Session() { return IsOfflineGame() ? nullptr : GetSession(); }
 // This machine runs the rules of a network game (its slot is the host's).
@@ -128,6 +156,8 @@ class TableSnapshot {
   ActionState action_{};
 };
 
+}  // namespace
+
 NetActionRecord RecordFromState() {
   const ActionState& a = *GetActionState();
   NetActionRecord r{};
@@ -152,8 +182,6 @@ NetActionRecord RecordFromState() {
   r.battleSeed = a.battleSeed;
   return r;
 }
-
-}  // namespace
 
 // Replays another machine's action; 0 when it was refused (the tables are then as before).
 int ReplayActionRecord(const NetActionRecord& record, bool strict) {
@@ -247,12 +275,6 @@ int SendProductionToPeers(u16 nation, u16 site, u16 weapon) {
 
 namespace {
 
-// A phase step here that takes the waiting messages (the turn alert while it chimes or waits for
-// the program to be activated, the income notice, the replenishment question) runs whole in the
-// phase it began in: the notices that come meanwhile wait, in order, until it has returned.
-int g_inPhaseStep = 0;
-std::deque<u32> g_heldNotices;
-constexpr std::size_t kMaxHeldNotices = 64;  // far more than the host sends before this machine acts
 
 void ApplyPhaseNotice(u32 turnWord) {
   const u16 word = turnWord & 0xFFFF;
@@ -289,24 +311,13 @@ void ApplyPhaseNotice(u32 turnWord) {
 }  // namespace
 
 void OnPhaseChange(u32 turnWord, u16) {
-  if (g_inPhaseStep) {
-    if (g_heldNotices.size() < kMaxHeldNotices)
-      g_heldNotices.push_back(turnWord);
-    else
-      LogNetEvent("a phase notice dropped: too many wait for the step here");
-    return;
-  }
-  ApplyPhaseNotice(turnWord);
-  while (!g_heldNotices.empty()) {
-    const u32 next = g_heldNotices.front();
-    g_heldNotices.pop_front();
-    ApplyPhaseNotice(next);
-  }
+  TakeInTurn([turnWord] { ApplyPhaseNotice(turnWord); });
 }
 
-void OnTurnMessage(u32 turnWord, u32 senderSlot) {
+namespace {
+
+void TakeTurnMessage(u32 turnWord, u32 senderSlot) {
   NetSessionManager* session = Session();
-  if (!IsHost()) return;
   const u16 word = turnWord & 0xFF;
   const u16 nation = word & 0xF, phase = static_cast<u16>(turnWord >> 16);
   // The guest reports the phase it advanced to from its action or production phase.
@@ -323,13 +334,7 @@ void OnTurnMessage(u32 turnWord, u32 senderSlot) {
     NetEndPhaseA();
 }
 
-void OnActionRecord(const NetActionRecord& record) {
-  if (!IsLocalHumanNation(record.nation)) ReplayActionRecord(record, false);
-  CloseIfOver();
-}
-
-void OnActionRecord2(const NetActionRecord& record, u32 senderSlot) {
-  if (!IsHost()) return;
+void TakeActionRequest(const NetActionRecord& record, u32 senderSlot) {
   if (!SlotHoldsTurn(senderSlot, record.nation, {PHASE_ACTION})) {
     Refuse("an action", senderSlot);
     return;
@@ -341,14 +346,13 @@ void OnActionRecord2(const NetActionRecord& record, u32 senderSlot) {
   SyncEndOfActionHost(&record);
 }
 
-void OnProduction(u16 nation, u16 site, u16 weapon) {
+void TakeProduction(u16 nation, u16 site, u16 weapon) {
   if (IsLocalHumanNation(nation)) return;  // made here already
   if (CreateProducedParty(nation, site, weapon) != NO_INDEX) PlacePartiesOnCells();
 }
 
-void OnProduction2(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
+void TakeProductionRequest(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
   NetSessionManager* session = Session();
-  if (!IsHost()) return;
   if (!SlotHoldsTurn(senderSlot, nation, {PHASE_END})) {
     Refuse("a purchase", senderSlot);
     return;
@@ -362,13 +366,41 @@ void OnProduction2(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
   if (CreateProducedParty(nation, site, weapon) != NO_INDEX) PlacePartiesOnCells();
 }
 
-void OnUnitAction(const OrderRecord& order) {
-  if (IsHost()) return;
+void TakeUnitAction(OrderRecord order) {
   g_replaying = 1;
   GoRemoteOrder(order, GetGameState()->nation);
   g_replaying = 0;
   AfterNetworkEvent();
   CloseIfOver();
+}
+
+}  // namespace
+
+void OnTurnMessage(u32 turnWord, u32 senderSlot) {
+  if (IsHost()) TakeInTurn([=] { TakeTurnMessage(turnWord, senderSlot); });
+}
+
+void OnActionRecord(const NetActionRecord& record) {
+  TakeInTurn([record] {
+    if (!IsLocalHumanNation(record.nation)) ReplayActionRecord(record, false);
+    CloseIfOver();
+  });
+}
+
+void OnActionRecord2(const NetActionRecord& record, u32 senderSlot) {
+  if (IsHost()) TakeInTurn([=] { TakeActionRequest(record, senderSlot); });
+}
+
+void OnProduction(u16 nation, u16 site, u16 weapon) {
+  TakeInTurn([=] { TakeProduction(nation, site, weapon); });
+}
+
+void OnProduction2(u16 nation, u16 site, u16 weapon, u32 senderSlot) {
+  if (IsHost()) TakeInTurn([=] { TakeProductionRequest(nation, site, weapon, senderSlot); });
+}
+
+void OnUnitAction(const OrderRecord& order) {
+  if (!IsHost()) TakeInTurn([order] { TakeUnitAction(order); });
 }
 
 void FallOfNation(u16 nation) {
@@ -451,7 +483,7 @@ u32 GetRefusedRequestCount() { return g_refused; }
 void ResetNetSyncState() {
   g_sentTurn = g_reported = TurnState{};
   g_replaying = 0;
-  g_heldNotices.clear();
+  g_held.clear();
 }
 
 int AfterNetworkEvent() {

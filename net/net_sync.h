@@ -37,6 +37,8 @@ void OnLabel2(const NetLabelRecord& record);
 // The machine repeats the fall of a nation that another machine saw (nothing when it knows it).
 void FallOfNation(u16 nation);
 
+// The action just ended here (the action state's), as it goes to the peers.
+NetActionRecord RecordFromState();
 // The order a person's action replays as (the action state's record); false for an action that
 // no order carries.
 bool BuildOrderRecord(const NetActionRecord& record, OrderRecord& order);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "fixtures/headless_person.h"
 #include "fixtures/small_world.h"
 #include "fixtures/world.h"
 #include "model/action_state.h"
+#include "model/commands.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
 #include "model/fuel.h"
@@ -20,6 +22,7 @@
 #include "model/net_mode.h"
 #include "model/production.h"
 #include "model/random100.h"
+#include "model/settings_record.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
 #include "model/turn_network.h"
@@ -442,6 +445,78 @@ TEST_F(NetSync, NoticesThatComeDuringAGuestsTurnStartWaitForIt) {
     EXPECT_EQ(+GetGameState()->phase, PHASE_ACTION);
     EXPECT_EQ(chiming.Lines("NotifyNationChangedAll").size(), 5u);
   }
+  SetGameHost(&host);
+}
+
+// The host's person attacks with the weapon it chose in the dialog, while the slot its computer
+// chose last is another: the action that goes to the guests carries the person's slot, so a guest
+// replaying it fights the same battle and ends with the same tables.
+TEST_F(NetSync, APersonsAttackReplaysOnAGuestWithTheWeaponThePersonChose) {
+  struct SendingHost : RecordingHost {
+    void SyncEndOfAction() override { sent.push_back(RecordFromState()); }
+    std::vector<NetActionRecord> sent;
+  } acting;
+  GetGameState()->nation = 1;
+  Unit(0, T_ARTILLERY, 23, 10);  // slot 0 of range 3, slot 1 of range 1
+  Unit(201, T_TANK, 24, 10);
+  const std::vector<u8> before = SnapshotTables();
+  SetGameHost(&acting);
+  SetChosenTarget(0);  // what the computer here chose last
+  acting.weaponChoices = {1};
+  person.Click(23, 10);
+  ASSERT_EQ(person.Press(CMDBTN_ATTACK), 1);
+  person.Click(24, 10);
+  SetGameHost(&host);
+  ASSERT_EQ(acting.sent.size(), 1u);
+  ASSERT_EQ(+GetPartyTable()[0].ammo[1], 4) << "the person fought with slot 1";
+  const std::uint64_t fought = HashGameTables();
+
+  RestoreTables(before);
+  SetLocalNetPlayer(1, 1);  // a guest, which plays nation 2
+  SetChosenTarget(0);
+  OnActionRecord(acting.sent[0]);
+  EXPECT_EQ(+GetPartyTable()[0].ammo[1], 4);
+  EXPECT_EQ(+GetPartyTable()[0].ammo[0], 5);
+  EXPECT_EQ(HashGameTables(), fought);
+}
+
+// A guest's battle scene of the host's attack takes the messages while it plays. The host's next
+// attack and its phase notice, come meanwhile, wait until this attack has been fought whole, so
+// the guest ends with the tables of the two attacks fought one after the other.
+TEST_F(NetSync, MessagesThatComeDuringAReplayedBattleWaitForIt) {
+  struct ScenePlayingHost : RecordingHost {
+    void ShowRealFight(const BattleForecastRecord& b) override {
+      RecordingHost::ShowRealFight(b);
+      if (const std::function<void()> now = std::exchange(meanwhile, nullptr)) now();
+    }
+    std::function<void()> meanwhile;
+  } scenes;
+  scenes.options[OPT_REALFIGHT] = scenes.options[OPT_OTHER_REALFIGHT] = 1;
+  SetGameHost(&scenes);
+  SetLocalNetPlayer(1, 1);  // a guest, which plays nation 2
+  GetGameState()->nation = 1;
+  Unit(0, T_TANK, 21, 10);
+  Unit(2, T_ARTILLERY, 22, 10);
+  NetActionRecord first = Attack(0, 1, 21, 10, 20, 10), second = Attack(2, 1, 22, 10, 20, 10);
+  second.battleSeed = 991;
+  const u32 production = 1u | (PHASE_END << 16) | (3u << 24);
+  const std::vector<u8> before = SnapshotTables();
+
+  OnActionRecord(first);
+  OnActionRecord(second);
+  OnPhaseChange(production, 0);
+  const std::uint64_t oneAfterTheOther = HashGameTables();
+  ASSERT_EQ(scenes.Lines("ShowRealFight").size(), 2u);
+
+  RestoreTables(before);
+  scenes.meanwhile = [&] {
+    OnActionRecord(second);
+    OnPhaseChange(production, 0);
+    EXPECT_EQ(+GetGameState()->phase, PHASE_ACTION) << "the notice waits for the battle";
+  };
+  OnActionRecord(first);
+  EXPECT_EQ(+GetGameState()->phase, PHASE_END);
+  EXPECT_EQ(HashGameTables(), oneAfterTheOther);
   SetGameHost(&host);
 }
 
