@@ -264,6 +264,10 @@ void Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (own == 1) session->SendChat(0x1, "よろしくお願いします。", 1);  // to the host's nation
     if (own == 1 && g_turns == 0) session->SendBusyFlag(0, 1);         // while the screenshots are taken
     if (g_turns > 0) {
+      // With a session open the game runs at real speed: the persons play a quick game, without
+      // battle scenes, explosions on the map or the turn chime.
+      u8* switches = GetOptionSwitches();
+      switches[OPT_REALFIGHT] = switches[OPT_BOMB] = switches[OPT_CHIME] = 0;
       g_person = std::make_unique<NetPerson>(static_cast<u16>(GetNetPlayerNation(own) + 1));
       g_person->Start();
     }

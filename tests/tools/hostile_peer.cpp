@@ -75,7 +75,8 @@ TvcFileHeaderMessage Header(u32 slot, u16 kind, u32 total, u32 blockLength) {
 std::vector<BYTE> Block(u32 index, u32 length, const std::vector<BYTE>& data) {
   const TvcFileDataMessage head{TVCMSG_FILETRANSFER_DATA, 0, index, length};
   std::vector<BYTE> message = Bytes(head);
-  message.insert(message.end(), data.begin(), data.end());
+  message.reserve(message.size() + data.size());
+  for (const BYTE b : data) message.push_back(b);
   return message;
 }
 

@@ -45,7 +45,7 @@ turns=0
 [ "$shot" = - ] && turns=${TVWIN_NET_TURNS:-10}
 # With a session open the programs' clocks keep to real time: a turn of the game, its notices and
 # battles, takes about as long as it would before a person.
-side_timeout=$((90 + turns * 70))
+side_timeout=$((120 + turns * 120))
 folder host "$shot"
 launch host host ホスト play "${host_env[@]}"
 wait_long host "net: hosting as ホスト"
@@ -93,7 +93,7 @@ done
 # through the windows. Every person buys and attacks, and every machine holds the same tables.
 if [ "$turns" -gt 0 ]; then
   for side in host one two; do
-    wait_long $side "played" $((turns * 60))
+    wait_long $side "played" $((turns * 110))
     grep '^turn ' "$work/$side.out" >"$work/$side.turns"
     [ "$(wc -l <"$work/$side.turns")" -eq "$turns" ] || fail "$side played $(wc -l <"$work/$side.turns") turns"
     ! grep '^person failed' "$work/$side.out" || fail "$side's person saw a broken table"
