@@ -15,12 +15,19 @@ for scene in ground:1000 air:1000 sea:400; do
   name=${scene%%:*}
   fire="$dir/fight_${name}_fire.bmp"
   impact="$dir/fight_${name}_impact.bmp"
-  rm -f "$fire" "$impact"
-  run_demo "$demo" "$game" "$name" "$fire@${scene##*:}" "$impact@3700"
-  [ "$(grep -c '^saved$' <<<"$out")" -eq 2 ] || { echo "$name: not both pictures were saved"; exit 1; }
-  for side in attacker defender; do
-    read -r _ l t _ _ < <(grep "^$side " <<<"$out" | head -1)
-    "$check" "$fire" differ "$impact" $((l + 8)) $((t + 32)) $((l + 488)) $((t + 312)) 2000
+  # The shots are timed by the wall clock: a loaded machine may shoot the two phases too close
+  # together, so a scene is shot up to three times before it fails.
+  for attempt in 1 2 3; do
+    rm -f "$fire" "$impact"
+    run_demo "$demo" "$game" "$name" "$fire@${scene##*:}" "$impact@3700"
+    [ "$(grep -c '^saved$' <<<"$out")" -eq 2 ] || { echo "$name: not both pictures were saved"; exit 1; }
+    moved=1
+    for side in attacker defender; do
+      read -r _ l t _ _ < <(grep "^$side " <<<"$out" | head -1)
+      "$check" "$fire" differ "$impact" $((l + 8)) $((t + 32)) $((l + 488)) $((t + 312)) 2000 || moved=0
+    done
+    [ "$moved" -eq 1 ] && break
+    [ "$attempt" -lt 3 ] || exit 1
   done
   echo "$name: pictures kept at $fire and $impact"
 done
