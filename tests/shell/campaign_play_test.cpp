@@ -36,6 +36,7 @@
 #include "model/supply.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "campaign_plan_9_1.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
@@ -516,13 +517,17 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     PlanLanding();
     CountRoom();
     AssignCarriers();
+    // The escorts of a bomber strike move after the bombers they keep beside.
+    for (int escorts = 0; escorts < 2; ++escorts) {
     for (u16 party = First(); party < Last(); ++party) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
       if (!IsLive(party)) continue;
       const PartyRecord& p = GetPartyTable()[party];
       if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
       if ((p.status & PARTYST_ABOARD) && !GoesAshore(party)) continue;
+      if (IsStrikeEscort(strike_, party) != (escorts == 1)) continue;
       Act(party);
+    }
     }
     Survey();
   }
@@ -589,6 +594,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;  // refilling where it is
       return at;
     }
+    if (StrikeGoal(strike_, person_, party, ObjectiveCell(), at, stay)) return at;
     // A party to be carried goes to meet its carrier, else waits; the goal counts only when a
     // carrier brings it there.
     if (p.transportMark && !(p.flags & PARTYFL_AUTO)) {
@@ -906,6 +912,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r) || !Mine(r.owner) || r.capacity == 0 || r.durability == 0) continue;
+      if (IsStrikeAirport(strike_, r.x, r.y)) {
+        sites.push_back({-1, s});  // its bombers first
+        continue;
+      }
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
       if (rank >= 0) sites.push_back({rank, s});
@@ -937,6 +947,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int bombers = orderedBombers_;
     for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
     const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
+    const bool strikeAirport = IsStrikeAirport(strike_, producingAt_.x, producingAt_.y);
     // A port builds landing craft for an objective across the sea, a city carriers for civilians.
     int landers = orderedCarriers_, carriers = orderedCarriers_, civilians = 0;
     for (u16 p = First(); p < Last(); ++p) {
@@ -963,6 +974,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (ListItemFlag(r->word) != 1 || r->index >= WEAPON_COUNT) continue;
       const WeaponRecord& w = GetWeaponTable()[r->index];
       const long price = static_cast<long>(w.cost) * 10;
+      if (strikeAirport) {  // the strike's airport builds what its next wave wants, nothing else
+        if (bestRow < 0 && price * 2 <= funds && StrikeWantsType(strike_, person_, r->index, orderedBombers_, orderedCovers_)) bestRow = row;
+        continue;
+      }
       int score = FightValue(w);
       if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
         score = 300000 - static_cast<int>(price);
@@ -997,12 +1012,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   void Produce(HWND dialog) {
-    orderedCapturers_ = orderedBombers_ = orderedCarriers_ = 0;
+    orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
                         FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2 ||
-                        (producing_ == SITETYPE_PORT && (Crossing() || (GetNationRecord(person_)->victory & VICTORY_TRANSPORT)));
+                        (producing_ == SITETYPE_PORT && (Crossing() || (GetNationRecord(person_)->victory & VICTORY_TRANSPORT))) ||
+                        IsStrikeAirport(strike_, producingAt_.x, producingAt_.y);
     for (int ordered = 0; plenty && ordered < PRODUCTION_SLOT_COUNT && !HasFailure(); ++ordered) {
       const long funds = FundsShown(dialog);
       if (funds <= reserve) break;
@@ -1013,6 +1029,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ++ledger_.bought;
       if (Captures(GetWeaponTable()[weapon])) ++orderedCapturers_;
       if (Bombs(GetWeaponTable()[weapon])) ++orderedBombers_;
+      if (IsStrikeAirport(strike_, producingAt_.x, producingAt_.y) && !Bombs(GetWeaponTable()[weapon])) ++orderedCovers_;
       if (GetWeaponTable()[weapon].cargoCapacity > 0 && !Captures(GetWeaponTable()[weapon])) ++orderedCarriers_;
     }
     PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
@@ -1072,6 +1089,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
       }
     }
+    if (strike_.Active()) {
+      std::printf("; bombers");
+      for (u16 q = First(); q < Last(); ++q) {
+        const PartyRecord& r = GetPartyTable()[q];
+        if (IsLive(q) && Bombs(TypeOf(q))) std::printf(" %d,%d fuel %d strength %d", r.x, r.y, r.fuel, r.strength);
+      }
+    }
     const NationRecord& me = *GetNationRecord(person_);
     if (me.victory & VICTORY_TRANSPORT) {
       std::printf("; delivered %d of %d; carriers", me.transportDelivered, me.transportNeeded);
@@ -1108,6 +1132,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   ForecastReadingHost host_;
   Ledger ledger_;
+  BomberStrike strike_;  // the scenario's bomber strike, if it has one
   std::map<int, u16> owners_;
   std::vector<u16> enemies_;
   std::set<u16> claimed_, guards_;
@@ -1132,12 +1157,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   u16 producing_ = NO_INDEX;
   POINT producingAt_{};
   int orderedCapturers_ = 0, orderedBombers_ = 0, orderedCarriers_ = 0;
+  int orderedCovers_ = 0;  // escorts ordered at the strike's airport
 };
 
 
 TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
+  strike_ = BomberStrikeFor(id);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
