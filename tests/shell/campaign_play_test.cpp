@@ -907,6 +907,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void PlayEndPhase() override {
     phaseFunds_ = GetNationRecord(person_)->funds;
+    strikeSaving_ = false;
     // The capital first, then the cities, the airports and the ports.
     std::vector<std::pair<int, u16>> sites;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
@@ -922,7 +923,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
-      if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
+      if (HasFailure() || !GetToolWindow(WIN_VIEW) || strikeSaving_) return;
       producing_ = GetSiteTable()[s].type;
       producingAt_ = POINT{GetSiteTable()[s].x, GetSiteTable()[s].y};
       ClickMap(GetSiteTable()[s].x, GetSiteTable()[s].y, "visiting a site to produce");
@@ -975,7 +976,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const WeaponRecord& w = GetWeaponTable()[r->index];
       const long price = static_cast<long>(w.cost) * 10;
       if (strikeAirport) {  // the strike's airport builds what its next wave wants, nothing else
-        if (bestRow < 0 && price * 2 <= funds && StrikeWantsType(strike_, person_, r->index, orderedBombers_, orderedCovers_)) bestRow = row;
+        if (!StrikeWantsType(strike_, person_, r->index, orderedBombers_, orderedCovers_)) continue;
+        if (price > funds) strikeSaving_ = true;  // the other sites wait until the strike has it
+        else if (bestRow < 0) bestRow = row;
         continue;
       }
       int score = FightValue(w);
@@ -1157,7 +1160,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   u16 producing_ = NO_INDEX;
   POINT producingAt_{};
   int orderedCapturers_ = 0, orderedBombers_ = 0, orderedCarriers_ = 0;
-  int orderedCovers_ = 0;  // escorts ordered at the strike's airport
+  int orderedCovers_ = 0;      // escorts ordered at the strike's airport
+  bool strikeSaving_ = false;  // the funds are kept for the strike's next bomber
 };
 
 
