@@ -36,6 +36,7 @@
 #include "model/supply.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "campaign_plan.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
@@ -227,13 +228,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // nearest the person's capital, those it reaches by land first.
   void ChooseObjective() {
     if (objective_ != NO_INDEX && NeededSite(objective_)) return;
+    NoteTaken();
     objective_ = NO_INDEX;
-    const NationRecord& me = *GetNationRecord(person_);
+    const POINT from = ObjectiveOrigin();
     int best = 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       if (!NeededSite(s)) continue;
       const SiteRecord& r = GetSiteTable()[s];
-      const int d = Dist(r.x, r.y, me.capitalX, me.capitalY) + (OnLand(r.x, r.y) ? 0 : 1000);
+      const int d = Dist(r.x, r.y, from.x, from.y) + (OnLand(r.x, r.y) ? 0 : 1000);
       if (d < best) {
         best = d;
         objective_ = s;
@@ -248,6 +250,22 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       lastObjective_ = objective_;
     }
   }
+  // The objective just given up, when the person took it: where the forces stand, and with the
+  // plan a capital to garrison.
+  void NoteTaken() {
+    if (objective_ == NO_INDEX) return;
+    const SiteRecord& r = GetSiteTable()[objective_];
+    if (!LiveSite(r) || !Mine(r.owner)) return;
+    lastTaken_ = POINT{r.x, r.y};
+    taken_.insert(objective_);
+  }
+  // Where the next objective is measured from: the capital, or with the plan the last one taken.
+  POINT ObjectiveOrigin() const {
+    const NationRecord& me = *GetNationRecord(person_);
+    if (plan_.onwardFromLastTaken && lastTaken_.x >= 0) return lastTaken_;
+    return POINT{me.capitalX, me.capitalY};
+  }
+
   // ---- Over the sea ----
 
   bool Crossing() const {
@@ -490,6 +508,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r)) continue;
       if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
+      if (plan_.garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
@@ -1107,6 +1126,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   ForecastReadingHost host_;
+  CampaignPlan plan_;
   Ledger ledger_;
   std::map<int, u16> owners_;
   std::vector<u16> enemies_;
@@ -1114,6 +1134,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, POINT> defenders_;  // the site each defender goes to
   std::vector<bool> land_;          // the cells reached by land from the capital
   u16 objective_ = NO_INDEX, lastObjective_ = NO_INDEX;
+  POINT lastTaken_{-1, -1};  // the last objective the person took
+  std::set<u16> taken_;      // the objectives it took
   POINT stage_{};
   bool advancing_ = false;
   int front_ = 0;
@@ -1138,6 +1160,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
+  plan_ = CampaignPlanFor(id);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);

@@ -1,0 +1,16 @@
+// What a scenario's own plan changes in the campaign person's play: a person who has read the
+// briefing and looked at the map plays some maps with a plan of their own.
+#pragma once
+
+#include <string>
+
+struct CampaignPlan {
+  // The next objective is the needed site nearest the one the forces took last, where they stand,
+  // rather than the one nearest the capital.
+  bool onwardFromLastTaken = false;
+  // An enemy capital the person took keeps a garrison, as its own capital does.
+  bool garrisonTakenCapitals = false;
+};
+
+// The plan for a scenario; the default plan for one without.
+CampaignPlan CampaignPlanFor(const std::string& scenario);

@@ -1,0 +1,13 @@
+// 環海戦争 (QTV2002_8-1) as 蒼原連邦: four enemy capitals lie round the ring of land, 金嶺同盟's to
+// the south first, then 紅砂首長国's, 灰原公国's and 黒鉄帝国's. The forces go round the ring from
+// one capital to the next, and each capital taken keeps a garrison against its old owner.
+#include "campaign_plan.h"
+
+CampaignPlan CampaignPlanFor(const std::string& scenario) {
+  CampaignPlan plan;
+  if (scenario == "QTV2002_8-1") {
+    plan.onwardFromLastTaken = true;
+    plan.garrisonTakenCapitals = true;
+  }
+  return plan;
+}
