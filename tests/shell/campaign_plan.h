@@ -10,6 +10,8 @@ struct CampaignPlan {
   bool onwardFromLastTaken = false;
   // An enemy capital the person took keeps a garrison, as its own capital does.
   bool garrisonTakenCapitals = false;
+  // The line of an advance is that of the forces that reached the stage, not of all of them.
+  bool lineOfForcesAhead = false;
 };
 
 // The plan for a scenario; the default plan for one without.

@@ -1,6 +1,8 @@
 // 環海戦争 (QTV2002_8-1) as 蒼原連邦: four enemy capitals lie round the ring of land, 金嶺同盟's to
 // the south first, then 紅砂首長国's, 灰原公国's and 黒鉄帝国's. The forces go round the ring from
-// one capital to the next, and each capital taken keeps a garrison against its old owner.
+// one capital to the next, and each capital taken keeps a garrison against its old owner. The
+// march from one to the next is long, so the forces in front keep their own line and the new ones
+// from the capital follow on.
 #include "campaign_plan.h"
 
 CampaignPlan CampaignPlanFor(const std::string& scenario) {
@@ -8,6 +10,7 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
   if (scenario == "QTV2002_8-1") {
     plan.onwardFromLastTaken = true;
     plan.garrisonTakenCapitals = true;
+    plan.lineOfForcesAhead = true;
   }
   return plan;
 }

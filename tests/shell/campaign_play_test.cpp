@@ -248,6 +248,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                     r.y, OnLand(r.x, r.y) ? "" : " across the sea");
       ledger_.events.push_back(line);
       lastObjective_ = objective_;
+      restage_ = plan_.onwardFromLastTaken;  // the stage moves on with the objective
     }
   }
   // The objective just given up, when the person took it: where the forces stand, and with the
@@ -436,7 +437,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 here = IsOnMap(stage_.x, stage_.y) ? GetMapCell(stage_.x, stage_.y)->site : NO_INDEX;
     const bool kept = here < SITE_COUNT && Mine(GetSiteTable()[here].owner);
     // While the forces advance their stage stays where they gathered.
-    int best = kept ? (advancing_ ? -1 : Dist(stage_.x, stage_.y, o.x, o.y) - 4) : 1 << 30;
+    int best = kept && !restage_ ? (advancing_ ? -1 : Dist(stage_.x, stage_.y, o.x, o.y) - 4) : 1 << 30;
+    restage_ = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r) || !Mine(r.owner) || !OnLand(r.x, r.y)) continue;
@@ -460,6 +462,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       massed += Dist(r.x, r.y, stage_.x, stage_.y) <= 5 || distances.back() <= front;
     }
     std::sort(distances.begin(), distances.end());
+    if (plan_.lineOfForcesAhead) LineOfForcesAhead(distances, front);
     front_ = distances.empty() ? 0 : distances[distances.size() / 4];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
@@ -469,6 +472,15 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                     advancing_ ? "advances on the objective" : "gathers again", massed, total);
       ledger_.events.push_back(line);
     }
+  }
+  // With the plan the line is that of the forces that reached the stage: those still coming up
+  // from far behind do not hold back the ones in front.
+  static void LineOfForcesAhead(std::vector<int>& distances, int stage) {
+    std::vector<int> ahead;
+    for (int d : distances) {
+      if (d <= stage + 5) ahead.push_back(d);
+    }
+    if (!ahead.empty()) distances = ahead;
   }
   // A ground party that fights, on the map.
   bool IsFighter(u16 party) const {
@@ -1137,7 +1149,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   POINT lastTaken_{-1, -1};  // the last objective the person took
   std::set<u16> taken_;      // the objectives it took
   POINT stage_{};
-  bool advancing_ = false;
+  bool advancing_ = false, restage_ = false;
   int front_ = 0;
   std::vector<bool> objLand_;      // the objective's land when it lies across the sea
   std::vector<int> beachSea_;      // steps by sea to its landing shoals
