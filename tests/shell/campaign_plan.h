@@ -12,6 +12,8 @@ struct CampaignPlan {
   bool garrisonTakenCapitals = false;
   // The line of an advance is that of the forces that reached the stage, not of all of them.
   bool lineOfForcesAhead = false;
+  // Artillery is brought against whatever holds the objective, not only a headquarters.
+  bool artilleryAgainstAnyHolder = false;
 };
 
 // The plan for a scenario; the default plan for one without.

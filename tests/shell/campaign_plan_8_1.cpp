@@ -2,7 +2,8 @@
 // the south first, then 紅砂首長国's, 灰原公国's and 黒鉄帝国's. The forces go round the ring from
 // one capital to the next, and each capital taken keeps a garrison against its old owner. The
 // march from one to the next is long, so the forces in front keep their own line and the new ones
-// from the capital follow on.
+// from the capital follow on. The computer keeps a fresh party on each capital, which artillery
+// wears down without answer.
 #include "campaign_plan.h"
 
 CampaignPlan CampaignPlanFor(const std::string& scenario) {
@@ -11,6 +12,7 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
     plan.onwardFromLastTaken = true;
     plan.garrisonTakenCapitals = true;
     plan.lineOfForcesAhead = true;
+    plan.artilleryAgainstAnyHolder = true;
   }
   return plan;
 }

@@ -985,8 +985,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
-                               artillery < 10 && ordered % 2 == 0;
+    const bool dugIn = IsLive(holder) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_.artilleryAgainstAnyHolder);
+    const bool wantArtillery = dugIn && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
