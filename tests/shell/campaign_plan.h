@@ -14,6 +14,8 @@ struct CampaignPlan {
   bool lineOfForcesAhead = false;
   // Artillery is brought against whatever holds the objective, not only a headquarters.
   bool artilleryAgainstAnyHolder = false;
+  // Personnel carriers take the capturing infantry to the front while the objective is far.
+  bool carryCapturers = false;
 };
 
 // The plan for a scenario; the default plan for one without.

@@ -378,6 +378,77 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
   }
 
+  // ---- Capturing infantry carried to the front ----
+
+  static bool RidesCapturers(const WeaponRecord& w) {
+    return w.domain == DOMAIN_GROUND && w.cargoCapacity > 0 && w.category == CATEGORY_PERSONNEL_CARRIER;
+  }
+  // Within this of the objective a carrier's infantry gets down and walks.
+  int DismountDistance() const { return std::max(6, front_ + 1); }
+  bool FarFromObjective(const PartyRecord& p) const {
+    const POINT o = ObjectiveCell();
+    return objective_ != NO_INDEX && OnLand(o.x, o.y) && Dist(p.x, p.y, o.x, o.y) > DismountDistance() + 3;
+  }
+  // Each capturing party far from the objective gets the nearest empty carrier within twelve
+  // cells.
+  void AssignRides() {
+    ride_.clear();
+    std::map<u16, int> room;
+    for (u16 q = First(); q < Last(); ++q) {
+      const PartyRecord& r = GetPartyTable()[q];
+      if (IsLive(q) && RidesCapturers(TypeOf(q)) && r.x < MAP_SIZE && !(r.status & (PARTYST_ABOARD | PARTYST_STOWED)) &&
+          r.cargoCount == 0 && !defenders_.count(q)) {
+        room[q] = TypeOf(q).cargoCapacity;
+      }
+    }
+    for (u16 c = First(); c < Last(); ++c) {
+      const PartyRecord& r = GetPartyTable()[c];
+      if (!IsLive(c) || !Captures(TypeOf(c)) || TypeOf(c).domain != DOMAIN_GROUND || defenders_.count(c)) continue;
+      if ((r.status & (PARTYST_ABOARD | PARTYST_STOWED)) || r.x >= MAP_SIZE || !FarFromObjective(r)) continue;
+      int best = 13;
+      u16 pick = NO_INDEX;
+      for (const auto& [q, left] : room) {
+        const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
+        if (left > 0 && d < best && (!ride_.count(q) || ride_[q] == c)) {
+          best = d;
+          pick = q;
+        }
+      }
+      if (pick == NO_INDEX) continue;
+      --room[pick];
+      ride_[c] = pick;
+      if (!ride_.count(pick)) ride_[pick] = c;  // the carrier waits for its first rider
+    }
+  }
+  // A carrier's or a rider's way: a loaded carrier drives on to the objective; an empty one with
+  // a rider drives beside it; a rider walks onto its carrier and boards. False for the rest.
+  bool RideGoal(u16 party, POINT& at) {
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
+    if (RidesCapturers(w) && p.cargoCount > 0 && objective_ != NO_INDEX) {
+      at = Target();
+      return true;
+    }
+    if (!ride_.count(party)) return false;
+    if (RidesCapturers(w)) {
+      const PartyRecord& r = GetPartyTable()[ride_[party]];
+      at = POINT{r.x, r.y};
+      return true;
+    }
+    const PartyRecord& c = GetPartyTable()[ride_[party]];
+    at = POINT{c.x, c.y};
+    embark_ = true;
+    return true;
+  }
+  // A capturing party aboard a carrier near enough the objective, which gets down.
+  bool Dismounts(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (!plan_.carryCapturers || !IsLive(p.carrier) || !RidesCapturers(TypeOf(p.carrier)) || objective_ == NO_INDEX) return false;
+    const PartyRecord& c = GetPartyTable()[p.carrier];
+    const POINT o = ObjectiveCell();
+    return c.x < MAP_SIZE && Dist(c.x, c.y, o.x, o.y) <= DismountDistance() && CanCarriedPartyDeploy(party);
+  }
+
   // ---- Civilians to carry ----
 
   // The steps by sea to a goal cell, kept for the goal.
@@ -547,12 +618,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     PlanLanding();
     CountRoom();
     AssignCarriers();
+    if (plan_.carryCapturers) AssignRides();
     for (u16 party = First(); party < Last(); ++party) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
       if (!IsLive(party)) continue;
       const PartyRecord& p = GetPartyTable()[party];
       if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
-      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party)) continue;
+      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
       Act(party);
     }
     Survey();
@@ -631,6 +703,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;
       return at;
     }
+    if (plan_.carryCapturers && RideGoal(party, at)) return at;
     if (w.category == CATEGORY_SUPPLY_TRUCK) {
       // A supply truck keeps beside the loaded civilian carrier with the least fuel.
       int least = 1 << 30;
@@ -977,6 +1050,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       civilians += GetPartyTable()[p].transportMark && !(GetPartyTable()[p].flags & PARTYFL_AUTO);
     }
     const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < 3;
+    // With the plan, a city builds carriers for the capturing infantry while the objective is far.
+    int riders = orderedCarriers_, capturers = orderedCapturers_;
+    for (u16 p = First(); p < Last(); ++p) {
+      riders += IsLive(p) && RidesCapturers(TypeOf(p));
+      capturers += IsLive(p) && Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND;
+    }
+    const bool wantRider = plan_.carryCapturers && (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) &&
+                           front_ > 10 && riders * 2 < capturers;
     bool port = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
@@ -998,6 +1079,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
         score = 300000 - static_cast<int>(price);
       } else if (wantCarrier && CarriesCivilians(w) && ShipsCivilians(w) == (producing_ == SITETYPE_PORT) && price * 2 <= funds) {
+        score = 300000 - static_cast<int>(price);
+      } else if (wantRider && RidesCapturers(w) && price * 3 <= funds) {
         score = 300000 - static_cast<int>(price);
       }
       if (score >= 300000 - 100000) {
@@ -1157,6 +1240,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, int> room_;        // room on the landing craft in each own port
   std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
+  std::map<u16, u16> ride_;        // capturing party to its carrier and carrier to its first rider
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
   std::vector<int> seaGoal_;
