@@ -16,6 +16,8 @@ struct CampaignPlan {
   bool artilleryAgainstAnyHolder = false;
   // Personnel carriers take the capturing infantry to the front while the objective is far.
   bool carryCapturers = false;
+  // The capturing parties act after the others, so that one steps onto a site the others cleared.
+  bool capturersLast = false;
 };
 
 // The plan for a scenario; the default plan for one without.

@@ -3,7 +3,7 @@
 // one capital to the next, and each capital taken keeps a garrison against its old owner. The
 // march from one to the next is long, so the forces in front keep their own line and the new ones
 // from the capital follow on. The computer keeps a fresh party on each capital, which artillery
-// wears down without answer. Infantry crosses the southern desert a cell or two a turn, so
+// wears down without answer, and the capturing infantry steps on when the others have cleared it. Infantry crosses the southern desert a cell or two a turn, so
 // personnel carriers take it to the front.
 #include "campaign_plan.h"
 
@@ -15,6 +15,7 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
     plan.lineOfForcesAhead = true;
     plan.artilleryAgainstAnyHolder = true;
     plan.carryCapturers = true;
+    plan.capturersLast = true;
   }
   return plan;
 }

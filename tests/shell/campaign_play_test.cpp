@@ -619,13 +619,17 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     CountRoom();
     AssignCarriers();
     if (plan_.carryCapturers) AssignRides();
-    for (u16 party = First(); party < Last(); ++party) {
-      if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
-      if (!IsLive(party)) continue;
-      const PartyRecord& p = GetPartyTable()[party];
-      if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
-      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
-      Act(party);
+    // With the plan the capturing parties act after the others, who may have cleared their sites.
+    for (int pass = 0; pass < (plan_.capturersLast ? 2 : 1); ++pass) {
+      for (u16 party = First(); party < Last(); ++party) {
+        if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
+        if (!IsLive(party)) continue;
+        const PartyRecord& p = GetPartyTable()[party];
+        if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
+        if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
+        if (plan_.capturersLast && (pass == 0) == Captures(TypeOf(party))) continue;
+        Act(party);
+      }
     }
     Survey();
   }
