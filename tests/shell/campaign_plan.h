@@ -12,6 +12,8 @@ struct CampaignPlan {
   bool garrisonTakenCapitals = false;
   // The line of an advance is that of the forces that reached the stage, not of all of them.
   bool lineOfForcesAhead = false;
+  // Once the forces advance they go on from objective to objective without gathering again.
+  bool keepAdvancing = false;
   // Artillery is brought against whatever holds the objective, not only a headquarters.
   bool artilleryAgainstAnyHolder = false;
   // Personnel carriers take the capturing infantry to the front while the objective is far.

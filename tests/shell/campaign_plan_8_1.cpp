@@ -1,8 +1,8 @@
 // 環海戦争 (QTV2002_8-1) as 蒼原連邦: four enemy capitals lie round the ring of land, 金嶺同盟's to
 // the south first, then 紅砂首長国's, 灰原公国's and 黒鉄帝国's. The forces go round the ring from
 // one capital to the next, and each capital taken keeps a garrison against its old owner. The
-// march from one to the next is long, so the forces in front keep their own line and the new ones
-// from the capital follow on. The computer keeps a fresh party on each capital, which artillery
+// march from one to the next is long, so the forces go straight on from one to the next, those in
+// front keep their own line, and the new ones from the capital follow on. The computer keeps a fresh party on each capital, which artillery
 // wears down without answer, and the capturing infantry steps on when the others have cleared it. Infantry crosses the southern desert a cell or two a turn, so
 // personnel carriers take it to the front.
 #include "campaign_plan.h"
@@ -13,6 +13,7 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
     plan.onwardFromLastTaken = true;
     plan.garrisonTakenCapitals = true;
     plan.lineOfForcesAhead = true;
+    plan.keepAdvancing = true;
     plan.artilleryAgainstAnyHolder = true;
     plan.carryCapturers = true;
     plan.capturersLast = true;

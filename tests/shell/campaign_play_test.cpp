@@ -260,6 +260,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     lastTaken_ = POINT{r.x, r.y};
     taken_.insert(objective_);
   }
+  bool TakenAt(POINT k) const {
+    for (u16 s : taken_) {
+      if (GetSiteTable()[s].x == k.x && GetSiteTable()[s].y == k.y) return true;
+    }
+    return false;
+  }
   // Where the next objective is measured from: the capital, or with the plan the last one taken.
   POINT ObjectiveOrigin() const {
     const NationRecord& me = *GetNationRecord(person_);
@@ -537,6 +543,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     front_ = distances.empty() ? 0 : distances[distances.size() / 4];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
+    if (plan_.keepAdvancing && was && total > 0) advancing_ = true;
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
@@ -608,7 +615,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       std::sort(near.begin(), near.end());
       // Its own capital and marked sites get half as many again as the enemies near them.
-      const int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
+      int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
+      // A taken capital's garrison is a few parties; the rest go on.
+      if (plan_.garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
