@@ -390,7 +390,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return w.domain == DOMAIN_GROUND && w.cargoCapacity > 0 && w.category == CATEGORY_PERSONNEL_CARRIER;
   }
   // Within this of the objective a carrier's infantry gets down and walks.
-  int DismountDistance() const { return std::max(6, front_ + 1); }
+  static int DismountDistance() { return 6; }
   bool FarFromObjective(const PartyRecord& p) const {
     const POINT o = ObjectiveCell();
     return objective_ != NO_INDEX && OnLand(o.x, o.y) && Dist(p.x, p.y, o.x, o.y) > DismountDistance() + 3;
