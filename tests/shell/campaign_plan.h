@@ -20,9 +20,6 @@ struct CampaignPlan {
   bool carryCapturers = false;
   // The capturing parties act after the others, so that one steps onto a site the others cleared.
   bool capturersLast = false;
-  // Airports within a one-way flight of the objective build bombers first, which strike it
-  // together and keep no fuel for the way back.
-  bool oneWayBombers = false;
 };
 
 // The plan for a scenario; the default plan for one without.

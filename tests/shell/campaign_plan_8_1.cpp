@@ -4,8 +4,7 @@
 // march from one to the next is long, so the forces go straight on from one to the next, those in
 // front keep their own line, and the new ones from the capital follow on. The computer keeps a fresh party on each capital, which artillery
 // wears down without answer, and the capturing infantry steps on when the others have cleared it. Infantry crosses the southern desert a cell or two a turn, so
-// personnel carriers take it to the front. A capital bombed to nothing no longer counts, so
-// bombers from a taken airport strike the next capital when they can reach it, even one way.
+// personnel carriers take it to the front.
 #include "campaign_plan.h"
 
 CampaignPlan CampaignPlanFor(const std::string& scenario) {
@@ -18,7 +17,6 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
     plan.artilleryAgainstAnyHolder = true;
     plan.carryCapturers = true;
     plan.capturersLast = true;
-    plan.oneWayBombers = true;
   }
   return plan;
 }

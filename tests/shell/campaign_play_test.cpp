@@ -251,14 +251,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       restage_ = plan_.onwardFromLastTaken;  // the stage moves on with the objective
     }
   }
-  // The objective just given up, when the person took or destroyed it: where the forces stand,
-  // and with the plan a capital to garrison.
+  // The objective just given up, when the person took it: where the forces stand, and with the
+  // plan a capital to garrison.
   void NoteTaken() {
     if (objective_ == NO_INDEX) return;
     const SiteRecord& r = GetSiteTable()[objective_];
-    if (!LiveSite(r) || (!Mine(r.owner) && r.durability != 0)) return;
+    if (!LiveSite(r) || !Mine(r.owner)) return;
     lastTaken_ = POINT{r.x, r.y};
-    if (Mine(r.owner)) taken_.insert(objective_);
+    taken_.insert(objective_);
   }
   bool TakenAt(POINT k) const {
     for (u16 s : taken_) {
@@ -382,37 +382,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         room_[site] += TypeOf(q).cargoCapacity - r.cargoCount;
       }
     }
-  }
-
-  // ---- Bombers that strike without coming back ----
-
-  // An airport that builds the bombers first, before the cities fill the party limit.
-  bool BomberBase(const SiteRecord& r) const {
-    const POINT o = ObjectiveCell();
-    return plan_.oneWayBombers && objective_ != NO_INDEX && Dist(r.x, r.y, o.x, o.y) <= 34;
-  }
-
-  // A bomber with bombs and the fuel to reach the objective, which may strike it.
-  bool CanStrike(u16 party) const {
-    const PartyRecord& p = GetPartyTable()[party];
-    const POINT o = ObjectiveCell();
-    if (objective_ == NO_INDEX || !Bombs(TypeOf(party)) || FindBombSlot(party) == NO_INDEX || p.x >= MAP_SIZE) return false;
-    if ((p.status & (PARTYST_STOWED | PARTYST_HANGAR)) && !Refilled(party)) return false;
-    return p.fuel >= Dist(p.x, p.y, o.x, o.y) + 2;
-  }
-  // With the plan the bombers go for the objective together, three at least, and keep no fuel
-  // for the way back: each hit takes a tenth of a full party's strength off its durability, and
-  // a capital bombed to nothing no longer counts for the enemy.
-  bool StrikeGoal(u16 party, POINT& at) const {
-    if (!CanStrike(party)) return false;
-    const PartyRecord& p = GetPartyTable()[party];
-    if (p.status & (PARTYST_STOWED | PARTYST_HANGAR)) {
-      int ready = 0;
-      for (u16 q = First(); q < Last(); ++q) ready += IsLive(q) && CanStrike(q);
-      if (ready < 3) return false;
-    }
-    at = ObjectiveCell();
-    return true;
   }
 
   // ---- Capturing infantry carried to the front ----
@@ -793,7 +762,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
       }
     }
-    if (plan_.oneWayBombers && Bombs(w) && StrikeGoal(party, at)) return at;
     if (NeedsRefill(party) && HomeOf(party, at)) {
       home = true;
       return at;
@@ -1056,8 +1024,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r) || !Mine(r.owner) || r.capacity == 0 || r.durability == 0) continue;
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
-                       : r.type == SITETYPE_AIRPORT ? (BomberBase(r) ? -2 : 2) : r.type == SITETYPE_PORT ? 3 : -1;
-      if (rank >= 0 || rank == -2) sites.push_back({rank, s});
+                       : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
+      if (rank >= 0) sites.push_back({rank, s});
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
@@ -1085,8 +1053,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const POINT o = ObjectiveCell();
     int bombers = orderedBombers_;
     for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
-    const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < (plan_.oneWayBombers ? 6 : 4) &&
-                            Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= (plan_.oneWayBombers ? 34 : 14);
+    const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
     // A port builds landing craft for an objective across the sea, a city carriers for civilians.
     int landers = orderedCarriers_, carriers = orderedCarriers_, civilians = 0;
     for (u16 p = First(); p < Last(); ++p) {
