@@ -20,6 +20,9 @@ struct CampaignPlan {
   bool carryCapturers = false;
   // The capturing parties act after the others, so that one steps onto a site the others cleared.
   bool capturersLast = false;
+  // The person's funds outlast the enemy's: an attack that loses a little more than it deals is
+  // still made.
+  bool attrition = false;
 };
 
 // The plan for a scenario; the default plan for one without.

@@ -4,7 +4,8 @@
 // march from one to the next is long, so the forces go straight on from one to the next, those in
 // front keep their own line, and the new ones from the capital follow on. The computer keeps a fresh party on each capital, which artillery
 // wears down without answer, and the capturing infantry steps on when the others have cleared it. Infantry crosses the southern desert a cell or two a turn, so
-// personnel carriers take it to the front.
+// personnel carriers take it to the front. 紅砂首長国 holds the way with as many parties as the
+// person and far smaller funds, so the person accepts a fight that costs it a little more.
 #include "campaign_plan.h"
 
 CampaignPlan CampaignPlanFor(const std::string& scenario) {
@@ -17,6 +18,7 @@ CampaignPlan CampaignPlanFor(const std::string& scenario) {
     plan.artilleryAgainstAnyHolder = true;
     plan.carryCapturers = true;
     plan.capturersLast = true;
+    plan.attrition = true;
   }
   return plan;
 }

@@ -920,6 +920,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
     if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
+    // With the plan a richer side trades three for four.
+    if (plan_.attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
