@@ -36,6 +36,7 @@
 #include "model/supply.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "campaign_plan.h"
 #include "campaign_plan_9_1.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
@@ -228,13 +229,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // nearest the person's capital, those it reaches by land first.
   void ChooseObjective() {
     if (objective_ != NO_INDEX && NeededSite(objective_)) return;
+    NoteTaken();
     objective_ = NO_INDEX;
-    const NationRecord& me = *GetNationRecord(person_);
+    const POINT from = ObjectiveOrigin();
     int best = 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       if (!NeededSite(s)) continue;
       const SiteRecord& r = GetSiteTable()[s];
-      const int d = Dist(r.x, r.y, me.capitalX, me.capitalY) + (OnLand(r.x, r.y) ? 0 : 1000);
+      const int d = Dist(r.x, r.y, from.x, from.y) + (OnLand(r.x, r.y) ? 0 : 1000);
       if (d < best) {
         best = d;
         objective_ = s;
@@ -247,8 +249,31 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                     r.y, OnLand(r.x, r.y) ? "" : " across the sea");
       ledger_.events.push_back(line);
       lastObjective_ = objective_;
+      restage_ = plan_.onwardFromLastTaken;  // the stage moves on with the objective
     }
   }
+  // The objective just given up, when the person took it: where the forces stand, and with the
+  // plan a capital to garrison.
+  void NoteTaken() {
+    if (objective_ == NO_INDEX) return;
+    const SiteRecord& r = GetSiteTable()[objective_];
+    if (!LiveSite(r) || !Mine(r.owner)) return;
+    lastTaken_ = POINT{r.x, r.y};
+    taken_.insert(objective_);
+  }
+  bool TakenAt(POINT k) const {
+    for (u16 s : taken_) {
+      if (GetSiteTable()[s].x == k.x && GetSiteTable()[s].y == k.y) return true;
+    }
+    return false;
+  }
+  // Where the next objective is measured from: the capital, or with the plan the last one taken.
+  POINT ObjectiveOrigin() const {
+    const NationRecord& me = *GetNationRecord(person_);
+    if (plan_.onwardFromLastTaken && lastTaken_.x >= 0) return lastTaken_;
+    return POINT{me.capitalX, me.capitalY};
+  }
+
   // ---- Over the sea ----
 
   bool Crossing() const {
@@ -360,6 +385,77 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
   }
 
+  // ---- Capturing infantry carried to the front ----
+
+  static bool RidesCapturers(const WeaponRecord& w) {
+    return w.domain == DOMAIN_GROUND && w.cargoCapacity > 0 && w.category == CATEGORY_PERSONNEL_CARRIER;
+  }
+  // Within this of the objective a carrier's infantry gets down and walks.
+  static int DismountDistance() { return 6; }
+  bool FarFromObjective(const PartyRecord& p) const {
+    const POINT o = ObjectiveCell();
+    return objective_ != NO_INDEX && OnLand(o.x, o.y) && Dist(p.x, p.y, o.x, o.y) > DismountDistance() + 3;
+  }
+  // Each capturing party far from the objective gets the nearest empty carrier within twelve
+  // cells.
+  void AssignRides() {
+    ride_.clear();
+    std::map<u16, int> room;
+    for (u16 q = First(); q < Last(); ++q) {
+      const PartyRecord& r = GetPartyTable()[q];
+      if (IsLive(q) && RidesCapturers(TypeOf(q)) && r.x < MAP_SIZE && !(r.status & (PARTYST_ABOARD | PARTYST_STOWED)) &&
+          r.cargoCount == 0 && !defenders_.count(q)) {
+        room[q] = TypeOf(q).cargoCapacity;
+      }
+    }
+    for (u16 c = First(); c < Last(); ++c) {
+      const PartyRecord& r = GetPartyTable()[c];
+      if (!IsLive(c) || !Captures(TypeOf(c)) || TypeOf(c).domain != DOMAIN_GROUND || defenders_.count(c)) continue;
+      if ((r.status & (PARTYST_ABOARD | PARTYST_STOWED)) || r.x >= MAP_SIZE || !FarFromObjective(r)) continue;
+      int best = 13;
+      u16 pick = NO_INDEX;
+      for (const auto& [q, left] : room) {
+        const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
+        if (left > 0 && d < best && (!ride_.count(q) || ride_[q] == c)) {
+          best = d;
+          pick = q;
+        }
+      }
+      if (pick == NO_INDEX) continue;
+      --room[pick];
+      ride_[c] = pick;
+      if (!ride_.count(pick)) ride_[pick] = c;  // the carrier waits for its first rider
+    }
+  }
+  // A carrier's or a rider's way: a loaded carrier drives on to the objective; an empty one with
+  // a rider drives beside it; a rider walks onto its carrier and boards. False for the rest.
+  bool RideGoal(u16 party, POINT& at) {
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
+    if (RidesCapturers(w) && p.cargoCount > 0 && objective_ != NO_INDEX) {
+      at = Target();
+      return true;
+    }
+    if (!ride_.count(party)) return false;
+    if (RidesCapturers(w)) {
+      const PartyRecord& r = GetPartyTable()[ride_[party]];
+      at = POINT{r.x, r.y};
+      return true;
+    }
+    const PartyRecord& c = GetPartyTable()[ride_[party]];
+    at = POINT{c.x, c.y};
+    embark_ = true;
+    return true;
+  }
+  // A capturing party aboard a carrier near enough the objective, which gets down.
+  bool Dismounts(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (!plan_.carryCapturers || !IsLive(p.carrier) || !RidesCapturers(TypeOf(p.carrier)) || objective_ == NO_INDEX) return false;
+    const PartyRecord& c = GetPartyTable()[p.carrier];
+    const POINT o = ObjectiveCell();
+    return c.x < MAP_SIZE && Dist(c.x, c.y, o.x, o.y) <= DismountDistance() && CanCarriedPartyDeploy(party);
+  }
+
   // ---- Civilians to carry ----
 
   // The steps by sea to a goal cell, kept for the goal.
@@ -419,7 +515,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 here = IsOnMap(stage_.x, stage_.y) ? GetMapCell(stage_.x, stage_.y)->site : NO_INDEX;
     const bool kept = here < SITE_COUNT && Mine(GetSiteTable()[here].owner);
     // While the forces advance their stage stays where they gathered.
-    int best = kept ? (advancing_ ? -1 : Dist(stage_.x, stage_.y, o.x, o.y) - 4) : 1 << 30;
+    int best = kept && !restage_ ? (advancing_ ? -1 : Dist(stage_.x, stage_.y, o.x, o.y) - 4) : 1 << 30;
+    restage_ = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r) || !Mine(r.owner) || !OnLand(r.x, r.y)) continue;
@@ -443,15 +540,26 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       massed += Dist(r.x, r.y, stage_.x, stage_.y) <= 5 || distances.back() <= front;
     }
     std::sort(distances.begin(), distances.end());
+    if (plan_.lineOfForcesAhead) LineOfForcesAhead(distances, front);
     front_ = distances.empty() ? 0 : distances[distances.size() / 4];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
+    if (plan_.keepAdvancing && was && total > 0) advancing_ = true;
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
                     advancing_ ? "advances on the objective" : "gathers again", massed, total);
       ledger_.events.push_back(line);
     }
+  }
+  // With the plan the line is that of the forces that reached the stage: those still coming up
+  // from far behind do not hold back the ones in front.
+  static void LineOfForcesAhead(std::vector<int>& distances, int stage) {
+    std::vector<int> ahead;
+    for (int d : distances) {
+      if (d <= stage + 5) ahead.push_back(d);
+    }
+    if (!ahead.empty()) distances = ahead;
   }
   // A ground party that fights, on the map.
   bool IsFighter(u16 party) const {
@@ -491,6 +599,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r)) continue;
       if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
+      if (plan_.garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
@@ -507,7 +616,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       std::sort(near.begin(), near.end());
       // Its own capital and marked sites get half as many again as the enemies near them.
-      const int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
+      int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
+      // A taken capital's garrison is a few parties; the rest go on.
+      if (plan_.garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
@@ -517,19 +628,27 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     PlanLanding();
     CountRoom();
     AssignCarriers();
-    // The escorts of a bomber strike move after the bombers they keep beside.
-    for (int escorts = 0; escorts < 2; ++escorts) {
-    for (u16 party = First(); party < Last(); ++party) {
-      if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
-      if (!IsLive(party)) continue;
-      const PartyRecord& p = GetPartyTable()[party];
-      if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
-      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party)) continue;
-      if (IsStrikeEscort(strike_, party) != (escorts == 1)) continue;
-      Act(party);
-    }
+    if (plan_.carryCapturers) AssignRides();
+    for (int round = 0; round < 3; ++round) {
+      for (u16 party = First(); party < Last(); ++party) {
+        if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
+        if (!IsLive(party)) continue;
+        const PartyRecord& p = GetPartyTable()[party];
+        if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
+        if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
+        if (ActingRound(party) != round) continue;
+        Act(party);
+      }
     }
     Survey();
+  }
+
+  // The round of the action phase in which a party acts: where the plan says so the capturing
+  // parties come after the others, who may have cleared their sites, and a bomber strike's escorts
+  // after the bombers they keep beside.
+  int ActingRound(u16 party) const {
+    if (IsStrikeEscort(strike_, party)) return 2;
+    return plan_.capturersLast && Captures(TypeOf(party)) ? 1 : 0;
   }
 
   // A party aboard a landing craft on a landing shoal, which may go ashore.
@@ -606,6 +725,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;
       return at;
     }
+    if (plan_.carryCapturers && RideGoal(party, at)) return at;
     if (w.category == CATEGORY_SUPPLY_TRUCK) {
       // A supply truck keeps beside the loaded civilian carrier with the least fuel.
       int least = 1 << 30;
@@ -809,6 +929,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
     if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
+    // With the plan a richer side trades three for four.
+    if (plan_.attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
@@ -958,6 +1080,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       civilians += GetPartyTable()[p].transportMark && !(GetPartyTable()[p].flags & PARTYFL_AUTO);
     }
     const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < 3;
+    // With the plan, a city builds carriers for the capturing infantry while the objective is far.
+    int riders = orderedCarriers_, capturers = orderedCapturers_;
+    for (u16 p = First(); p < Last(); ++p) {
+      riders += IsLive(p) && RidesCapturers(TypeOf(p));
+      capturers += IsLive(p) && Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND;
+    }
+    const bool wantRider = plan_.carryCapturers && (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) &&
+                           front_ > 10 && riders * 2 < capturers;
     bool port = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
@@ -966,8 +1096,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
-                               artillery < 10 && ordered % 2 == 0;
+    const bool dugIn = IsLive(holder) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_.artilleryAgainstAnyHolder);
+    const bool wantArtillery = dugIn && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
@@ -985,6 +1115,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
         score = 300000 - static_cast<int>(price);
       } else if (wantCarrier && CarriesCivilians(w) && ShipsCivilians(w) == (producing_ == SITETYPE_PORT) && price * 2 <= funds) {
+        score = 300000 - static_cast<int>(price);
+      } else if (wantRider && RidesCapturers(w) && price * 3 <= funds) {
         score = 300000 - static_cast<int>(price);
       }
       if (score >= 300000 - 100000) {
@@ -1134,6 +1266,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   ForecastReadingHost host_;
+  CampaignPlan plan_;
   Ledger ledger_;
   BomberStrike strike_;  // the scenario's bomber strike, if it has one
   std::map<int, u16> owners_;
@@ -1142,8 +1275,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, POINT> defenders_;  // the site each defender goes to
   std::vector<bool> land_;          // the cells reached by land from the capital
   u16 objective_ = NO_INDEX, lastObjective_ = NO_INDEX;
+  POINT lastTaken_{-1, -1};  // the last objective the person took
+  std::set<u16> taken_;      // the objectives it took
   POINT stage_{};
-  bool advancing_ = false;
+  bool advancing_ = false, restage_ = false;
   int front_ = 0;
   std::vector<bool> objLand_;      // the objective's land when it lies across the sea
   std::vector<int> beachSea_;      // steps by sea to its landing shoals
@@ -1151,6 +1286,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, int> room_;        // room on the landing craft in each own port
   std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
+  std::map<u16, u16> ride_;        // capturing party to its carrier and carrier to its first rider
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
   std::vector<int> seaGoal_;
@@ -1169,6 +1305,7 @@ TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
   strike_ = BomberStrikeFor(id);
+  plan_ = CampaignPlanFor(id);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
