@@ -68,7 +68,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     case TVCMSG_REJECTPLAYER:
     case TVCMSG_NEXTGAMESETTING:
     case TVCMSG_REQUEST_SEND_ORDER:
-      NotifyMainWindow(static_cast<u16>(id), 0, 0);
+      NotifyLast(static_cast<u16>(id), 0, 0);
       break;
     case TVCMSG_NEXTMAPSELECT:
     case TVCMSG_GAME_START:
@@ -79,7 +79,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
                  : id == TVCMSG_GAME_START  ? NET_PHASE_GAME_STARTED
                                             : NET_PHASE_MAP_REDRAWN;
       }
-      NotifyMainWindow(static_cast<u16>(id), 0, 0);
+      NotifyLast(static_cast<u16>(id), 0, 0);
       break;
     }
     case TVCMSG_GAMESETTING_GAME: {
@@ -89,8 +89,8 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
         std::memcpy(gameSetting_.player, message.setting.player, sizeof gameSetting_.player);
         gameSetting_.game = message.setting.game;  // the own current slot stays
       }
-      NotifyMainWindow(TVCMSG_GAMESETTING_GAME, static_cast<u16>(message.setting.currentSlot),
-                       reinterpret_cast<LPARAM>(&gameSetting_));
+      NotifyLast(TVCMSG_GAMESETTING_GAME, static_cast<u16>(message.setting.currentSlot),
+                 reinterpret_cast<LPARAM>(&gameSetting_));
       break;
     }
     case TVCMSG_GAMESETTING_DONE: {
@@ -115,7 +115,7 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
         std::lock_guard lock(mutex_);
         current = gameSetting_.currentSlot;
       }
-      NotifyMainWindow(TVCMSG_GAMESETTING_DONE, static_cast<u16>(current), reinterpret_cast<LPARAM>(&gameSetting_));
+      NotifyLast(TVCMSG_GAMESETTING_DONE, static_cast<u16>(current), reinterpret_cast<LPARAM>(&gameSetting_));
       break;
     }
     case TVCMSG_GAMESETTING_NEXT: {
@@ -125,21 +125,21 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
         phase_ = NET_PHASE_GAME_SETTING;
         gameSetting_ = message.setting;
       }
-      NotifyMainWindow(TVCMSG_GAMESETTING_NEXT, static_cast<u16>(message.value), reinterpret_cast<LPARAM>(&gameSetting_));
+      NotifyLast(TVCMSG_GAMESETTING_NEXT, static_cast<u16>(message.value), reinterpret_cast<LPARAM>(&gameSetting_));
       break;
     }
     case TVCMSG_ARRANGE_END:
     case TVCMSG_EXECUTE_THINK_END:
-      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotMessage>(data).slot), 0);
+      NotifyLast(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotMessage>(data).slot), 0);
       break;
     case TVCMSG_CHATDATA:
     case TVCMSG_GAME_FROM_SERVER:
     case TVCMSG_GAME_FROM_CLIENT:
     case TVCMSG_PRODUCTION:
-      NotifyMainWindow(static_cast<u16>(id), 0, lp);
+      NotifyLast(static_cast<u16>(id), 0, lp);
       break;
     case TVCMSG_PRODUCTION_REQUEST:  // the host learns whose request it is from the stamped sender
-      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(view.senderSlot), lp);
+      NotifyLast(static_cast<u16>(id), static_cast<u16>(view.senderSlot), lp);
       break;
     case TVCMSG_FILETRANSFER_HEADER:
       OnFileHeader(from, data, size);
@@ -154,20 +154,20 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
       OnDisconnectMessage(ReadWire<TvcSlotMessage>(data).slot);
       break;
     case TVCMSG_YOUR_TURN:
-      if (ReadWire<TvcSlotValuesMessage>(data).slot == GetOwnSlot()) NotifyMainWindow(TVCMSG_YOUR_TURN, 0, lp);
+      if (ReadWire<TvcSlotValuesMessage>(data).slot == GetOwnSlot()) NotifyLast(TVCMSG_YOUR_TURN, 0, lp);
       break;
     case TVCMSG_ITS_MINE:
     case TVCMSG_BUSY:
-      NotifyMainWindow(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotValuesMessage>(data).slot), lp);
+      NotifyLast(static_cast<u16>(id), static_cast<u16>(ReadWire<TvcSlotValuesMessage>(data).slot), lp);
       break;
     case TVCMSG_VOTE: {
       auto message = ReadWire<TvcVoteMessage>(data);
-      NotifyMainWindow(TVCMSG_VOTE, static_cast<u16>(message.slot), message.vote);
+      NotifyLast(TVCMSG_VOTE, static_cast<u16>(message.slot), message.vote);
       break;
     }
     case TVCMSG_VOTE_RESULT:
-      NotifyMainWindow(TVCMSG_VOTE_RESULT, static_cast<u16>(ReadWire<TvcVoteResultMessage>(data).result),
-                       reinterpret_cast<LPARAM>(data + offsetof(TvcVoteResultMessage, votes)));
+      NotifyLast(TVCMSG_VOTE_RESULT, static_cast<u16>(ReadWire<TvcVoteResultMessage>(data).result),
+                 reinterpret_cast<LPARAM>(data + offsetof(TvcVoteResultMessage, votes)));
       break;
     case TVCMSG_HOST_VALUE:
       break;
@@ -189,24 +189,24 @@ void NetSessionManager::HandleAppMessage(DPID from, const BYTE* data, DWORD size
     }
     case TVCMSG_TURN_NOTICE: {
       auto message = ReadWire<TvcTurnNoticeMessage>(data);
-      NotifyMainWindow(TVCMSG_TURN_NOTICE, static_cast<u16>(message.value), message.turnWord);
+      NotifyLast(TVCMSG_TURN_NOTICE, static_cast<u16>(message.value), message.turnWord);
       break;
     }
     case TVCMSG_TURN_REQUEST:
-      NotifyMainWindow(TVCMSG_TURN_REQUEST, static_cast<u16>(view.senderSlot),
-                       ReadWire<TvcTurnRequestMessage>(data).turnWord);
+      NotifyLast(TVCMSG_TURN_REQUEST, static_cast<u16>(view.senderSlot),
+                 ReadWire<TvcTurnRequestMessage>(data).turnWord);
       break;
     case TVCMSG_ACTION_SYNC:
     case TVCMSG_ACTION_SYNC_REQUEST:
-      NotifyMainWindow(static_cast<u16>(id), id == TVCMSG_ACTION_SYNC ? 0 : static_cast<u16>(view.senderSlot),
-                       reinterpret_cast<LPARAM>(data + offsetof(TvcActionSyncMessage, record)));
+      NotifyLast(static_cast<u16>(id), id == TVCMSG_ACTION_SYNC ? 0 : static_cast<u16>(view.senderSlot),
+                 reinterpret_cast<LPARAM>(data + offsetof(TvcActionSyncMessage, record)));
       break;
     case TVCMSG_UNIT_ACTION:
-      NotifyMainWindow(TVCMSG_UNIT_ACTION, 0, reinterpret_cast<LPARAM>(data + offsetof(TvcUnitActionMessage, order)));
+      NotifyLast(TVCMSG_UNIT_ACTION, 0, reinterpret_cast<LPARAM>(data + offsetof(TvcUnitActionMessage, order)));
       break;
     case TVCMSG_LABEL:
     case TVCMSG_LABEL_REQUEST:
-      NotifyMainWindow(static_cast<u16>(id), 0, reinterpret_cast<LPARAM>(data + offsetof(TvcLabelMessage, record)));
+      NotifyLast(static_cast<u16>(id), 0, reinterpret_cast<LPARAM>(data + offsetof(TvcLabelMessage, record)));
       break;
     default:
       break;

@@ -215,6 +215,26 @@ LRESULT NetSessionManager::NotifyMainWindowRaw(WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
+LRESULT NetSessionManager::NotifyLast(u16 code, u16 extra, LPARAM lParam) {
+  if (!OnReceiveThread() || !lastOfPass_) return NotifyMainWindow(code, extra, lParam);
+  HWND window;
+  UINT message;
+  HANDLE events[2];
+  {
+    std::lock_guard lock(mutex_);
+    window = notifyWindow_;
+    message = notifyMessage_;
+    events[0] = receiveEvent_;
+    events[1] = stopEvent_;
+  }
+  if (!window || !message || closing_) return 0;
+  threadNotifying_ = true;
+  LRESULT result = 0;
+  if (!closing_) passWake_ = SendMessageThenWait(window, message, MAKEWPARAM(code, extra), lParam, 2, events, &result);
+  threadNotifying_ = false;
+  return result;
+}
+
 // ---- The receive thread ----
 
 DWORD NetSessionManager::SessionReceiveThread(LPVOID parameter) {
@@ -226,8 +246,14 @@ DWORD NetSessionManager::SessionReceiveThread(LPVOID parameter) {
     events[0] = manager->receiveEvent_;
     events[1] = manager->stopEvent_;
   }
-  while (!manager->stopRequested_ && WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0)
+  while (!manager->stopRequested_) {
+    // The last notification of a pass may have waited for the next pass already.
+    DWORD woke = manager->passWake_;
+    manager->passWake_ = WAIT_TIMEOUT;
+    if (woke == WAIT_TIMEOUT) woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+    if (woke != WAIT_OBJECT_0) break;
     manager->ReceiveMessages();
+  }
   if (manager->deferredClose_) {
     HWND window = manager->GetNotifyWindow();
     UINT message;
@@ -267,12 +293,16 @@ HRESULT NetSessionManager::ReceiveMessages() {
     }
     if (FAILED(hr)) break;  // DPERR_NOMESSAGES ends every pass
     CountReceivedMessage();
+    DPID nextFrom, nextTo;
+    DWORD nextSize = 0;
+    lastOfPass_ = wrapper->ReceiveNetMessage(&nextFrom, &nextTo, DPRECEIVE_ALL, nullptr, &nextSize) == DPERR_NOMESSAGES;
     if (from == DPID_SYSMSG) {
       if (size >= 4) HandleSystemMessage(buffer.data(), size);
     } else {
       HandleAppMessage(from, buffer.data(), size);  // the table drops what is shorter than an id
     }
-    if (stopRequested_) break;
+    lastOfPass_ = false;
+    if (stopRequested_ || passWake_ != WAIT_TIMEOUT) break;  // a notification waited for the next pass
   }
   return hr;
 }

@@ -19,6 +19,7 @@
 
 #include "net/net_messages.h"
 #include "support/net_session.h"
+#include "win/kernel.h"
 #include "win/types.h"
 
 enum NET_PHASE : u32 {
@@ -264,6 +265,9 @@ class NetSessionManager {
   void MakeSessionObjects();
   static DWORD SessionReceiveThread(LPVOID manager);
   HRESULT ReceiveMessages();
+  // A notification that ends the handling of its message. When no other message is queued, the
+  // thread waits for the next one (or the stop) in the same sleep as for the answer.
+  LRESULT NotifyLast(u16 code, u16 extra, LPARAM lParam);
   void HandleSystemMessage(const BYTE* data, DWORD size);
   void HandleAppMessage(DPID from, const BYTE* data, DWORD size);
   void OnSlotData(const BYTE* data, DWORD size);
@@ -324,6 +328,10 @@ class NetSessionManager {
   std::atomic<bool> closing_{false};
   std::atomic<bool> threadNotifying_{false};
   std::atomic<bool> deferredClose_{false};
+  // The receive thread's own: whether the message it handles is the last one queued, and what
+  // NotifyLast's wait for the next pass returned (WAIT_TIMEOUT: it did not wait).
+  bool lastOfPass_ = false;
+  DWORD passWake_ = WAIT_TIMEOUT;
   std::atomic<u16> closeGeneration_{0};
   std::atomic<u32> dropped_{0};
 

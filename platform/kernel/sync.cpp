@@ -142,6 +142,11 @@ void WakeThreadLocked(DWORD thread, HeldWakes* held) {
   }
 }
 
+__attribute__((no_sanitize("vptr")))  // as WaitForObjects below
+bool AnySignalledLocked(const std::vector<std::shared_ptr<Waitable>>& objects, DWORD thread) {
+  return std::any_of(objects.begin(), objects.end(), [thread](const auto& o) { return o->IsSignalledFor(thread); });
+}
+
 const std::uint64_t& WakesOfCurrentThread() { return CurrentWaiterLocked().wakes; }
 
 void BlockUntil(std::unique_lock<std::mutex>& lock, std::uint64_t deadline,

@@ -58,6 +58,8 @@ void NotifyWaiters();
 void NotifyObjectLocked(const Waitable* object, HeldWakes* held);
 // The queue of thread got something, or a message it sent was answered: its wait looks again.
 void WakeThreadLocked(DWORD thread, HeldWakes* held);
+// Whether one of the objects is signalled for thread (kernel lock held).
+bool AnySignalledLocked(const std::vector<std::shared_ptr<Waitable>>& objects, DWORD thread);
 // How many times the current thread's waits were woken; a wait whose count moved since it began
 // may be about to end.
 const std::uint64_t& WakesOfCurrentThread();

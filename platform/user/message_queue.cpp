@@ -26,7 +26,7 @@ void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, MessageQueue& 
     }
     sm->result = result;
     sm->done = true;
-    WakeThreadLocked(sm->sender, &answered);
+    if (!sm->then || AnySignalledLocked(*sm->then, sm->sender)) WakeThreadLocked(sm->sender, &answered);
   }
   answered.DeliverUnlocking(lock);
 }
@@ -206,33 +206,67 @@ using platform::LockUser;
 using platform::User;
 using platform::Window;
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  platform::HeldWakes wakes;
+namespace platform {
+namespace {
+
+// SendMessage, and with then the wait for one of those objects after the answer; *which gets
+// that wait's result.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+             const std::vector<std::shared_ptr<Waitable>>* then, DWORD* which) {
+  HeldWakes wakes;
   auto lock = LockUser();
-  auto w = platform::FindWindowLocked(window);
+  auto answer = [&](LRESULT result) {
+    if (then) *which = WaitForObjects(lock, *then, false, kNoDeadline);
+    return result;
+  };
+  auto w = FindWindowLocked(window);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
+    return answer(0);
   }
   if (!w->queue || w->queue->thread == GetCurrentThreadId()) {
     lock.unlock();
-    return platform::CallProcedure(w, message, wParam, lParam, true);
+    LRESULT result = CallProcedure(w, message, wParam, lParam, true);
+    if (!then) return result;
+    lock.lock();
+    return answer(result);
   }
-  if (w->queue->dead) return 0;
-  auto sm = std::make_shared<platform::SentMessage>();
-  *sm = platform::SentMessage{window, message, wParam, lParam, GetCurrentThreadId()};
+  if (w->queue->dead) return answer(0);
+  auto sm = std::make_shared<SentMessage>();
+  *sm = SentMessage{window, message, wParam, lParam, GetCurrentThreadId()};
+  sm->then = then;
   w->queue->sent.push_back(sm);
-  platform::WakeQueueLocked(*w->queue, &wakes);
+  WakeQueueLocked(*w->queue, &wakes);
   wakes.DeliverUnlocking(lock);
   // While it waits, this thread answers what others send to it, so two threads sending to each
   // other never deadlock.
-  std::shared_ptr<platform::MessageQueue> mine = platform::ExistingQueueLocked();
+  std::shared_ptr<MessageQueue> mine = ExistingQueueLocked();
   while (!sm->done) {
-    if (mine) platform::HandleSentMessagesLocked(lock, *mine);
+    if (mine) HandleSentMessagesLocked(lock, *mine);
     if (sm->done) break;
-    platform::BlockUntil(lock, platform::kNoDeadline);
+    BlockUntil(lock, kNoDeadline, then);
   }
-  return sm->result;
+  return answer(sm->result);
+}
+
+}  // namespace
+}  // namespace platform
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return platform::Send(window, message, wParam, lParam, nullptr, nullptr);
+}
+
+DWORD SendMessageThenWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD count,
+                          const HANDLE* handles, LRESULT* result) {
+  std::vector<std::shared_ptr<platform::Waitable>> objects;
+  if (count == 0 || !platform::LookupWaitables(count, handles, false, objects)) {
+    if (count == 0) SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  DWORD which = WAIT_FAILED;
+  LRESULT answer = platform::Send(window, message, wParam, lParam, &objects, &which);
+  if (result) *result = answer;
+  return which;
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

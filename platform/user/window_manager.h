@@ -106,6 +106,9 @@ struct SentMessage {
   DWORD sender;  // the thread waiting for the answer
   LRESULT result = 0;
   bool done = false;
+  // What the sender waits for after the answer (one of them), or null: the answer wakes it only
+  // when one of them is already signalled.
+  const std::vector<std::shared_ptr<Waitable>>* then = nullptr;
 };
 
 struct MessageQueue {

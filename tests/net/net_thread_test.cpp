@@ -47,6 +47,22 @@ TEST_F(NetThreadTest, ABurstOfGrowingMessagesArrivesWholeAndInOrder) {
   }
 }
 
+// Each message sent only once the one before it was notified: the thread sleeps after each
+// answer until the next message, notifies every one, and still closes at once.
+TEST_F(NetThreadTest, MessagesSentOneByOneAreAllNotifiedAndTheThreadAsleepAfterThemClosesAtOnce) {
+  WORD port = StartHost();
+  auto guest = JoinRawClient(port, "guest");
+  ASSERT_TRUE(WaitForNote(TVCMSG_SETSLOTDATA));
+  for (u32 i = 0; i < 20; ++i) {
+    ASSERT_EQ(SendRaw(*guest, DPID_SERVERPLAYER, TvcGameFromClientMessage{TVCMSG_GAME_FROM_CLIENT, 1, 0, i}), DP_OK);
+    ASSERT_TRUE(WaitForNote(TVCMSG_GAME_FROM_CLIENT, i + 1)) << "message " << i;
+  }
+  double start = RealMs();
+  manager_->CloseSessionManager();
+  EXPECT_LT(RealMs() - start, 1000);
+  EXPECT_TRUE(Closed());
+}
+
 TEST_F(NetThreadTest, AClosedManagerWhoseThreadWaitedClosesAtOnce) {
   WORD port = StartHost();
   auto guest = JoinRawClient(port, "guest");

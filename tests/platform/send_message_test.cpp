@@ -5,6 +5,7 @@
 #include <atomic>
 #include <vector>
 
+#include "kernel/waitable.h"
 #include "win/automation.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -238,6 +239,78 @@ TEST_F(SendMessageTest, PostMessageFromAWorkerIsSafeAndToleratesADeadWindow) {
   EXPECT_FALSE(PostMessage(window_, WM_USER + 9, 0, 0));
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER + 9, WM_USER + 9, PM_REMOVE)) << "a dead window's messages are dropped";
+}
+
+// A send that waits for one of two events after its answer; it counts the times its waits were
+// woken.
+struct SendThenWait {
+  HWND window;
+  HANDLE events[2];
+  int extra = 4;
+  LRESULT result = -1;
+  DWORD which = 0;
+  std::uint64_t wakes = 0;
+};
+
+DWORD WINAPI SendThenWaitRoutine(LPVOID p) {
+  auto* s = static_cast<SendThenWait*>(p);
+  std::uint64_t before;
+  {
+    std::lock_guard lock(platform::KernelLock());
+    before = platform::WakesOfCurrentThread();
+  }
+  s->which = SendMessageThenWait(s->window, kAsk, 3, reinterpret_cast<LPARAM>(&s->extra), 2, s->events, &s->result);
+  std::lock_guard lock(platform::KernelLock());
+  s->wakes = platform::WakesOfCurrentThread() - before;
+  return 0;
+}
+
+TEST_F(SendMessageTest, ThenWaitSleepsOnceForTheAnswerAndTheEventAfterIt) {
+  SendThenWait s{window_, {CreateEvent(nullptr, FALSE, FALSE, nullptr), CreateEvent(nullptr, FALSE, FALSE, nullptr)}};
+  HANDLE worker = CreateThread(nullptr, 0, SendThenWaitRoutine, &s, 0, nullptr);
+  MSG msg;
+  while (!g_asked) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  }
+  Sleep(20);  // the worker would have returned by now
+  EXPECT_EQ(WaitForSingleObject(worker, 0), WAIT_TIMEOUT) << "answered, it waits on for an event";
+  SetEvent(s.events[1]);
+  ASSERT_EQ(WaitForSingleObject(worker, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(s.which, WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(s.result, 10);
+  EXPECT_EQ(s.wakes, 1u) << "the answer alone does not wake it";
+  for (HANDLE h : {worker, s.events[0], s.events[1]}) CloseHandle(h);
+}
+
+TEST_F(SendMessageTest, ThenWaitReturnsAtOnceForAnEventSetBeforeTheAnswer) {
+  struct Case {
+    const char* name;
+    bool fromWorker;  // else from the window's own thread, a direct call
+    int signalled;
+  };
+  for (const Case& c : {Case{"across threads", true, 0}, Case{"across threads, second", true, 1},
+                        Case{"own thread", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    g_asked = false;
+    SendThenWait s{window_, {CreateEvent(nullptr, FALSE, FALSE, nullptr), CreateEvent(nullptr, FALSE, FALSE, nullptr)}};
+    SetEvent(s.events[c.signalled]);
+    if (c.fromWorker) {
+      HANDLE worker = CreateThread(nullptr, 0, SendThenWaitRoutine, &s, 0, nullptr);
+      PumpUntilDone({worker});
+      CloseHandle(worker);
+    } else {
+      SendThenWaitRoutine(&s);
+    }
+    EXPECT_TRUE(g_asked);
+    EXPECT_EQ(s.which, WAIT_OBJECT_0 + c.signalled);
+    EXPECT_EQ(s.result, 10);
+    EXPECT_EQ(WaitForSingleObject(s.events[c.signalled], 0), WAIT_TIMEOUT) << "the wait took the auto-reset event";
+    for (HANDLE h : s.events) CloseHandle(h);
+  }
+  HANDLE none = nullptr;
+  EXPECT_EQ(SendMessageThenWait(window_, kAsk, 0, 0, 1, &none, nullptr), WAIT_FAILED);
+  EXPECT_EQ(SendMessageThenWait(window_, kAsk, 0, 0, 0, nullptr, nullptr), WAIT_FAILED);
 }
 
 }  // namespace

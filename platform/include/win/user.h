@@ -599,6 +599,11 @@ BOOL FlashWindow(HWND window, BOOL invert);
 
 // Messages.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessage (its answer into *result when result is given), then a wait without time-out for
+// one of the handles as WaitForMultipleObjects does it, whose result it returns. A thread that
+// would wait again at once after its answer is woken once for both, not twice.
+DWORD SendMessageThenWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD count,
+                          const HANDLE* handles, LRESULT* result);
 // Queues the message for the window's thread; FALSE for a window that no longer exists. A null
 // window posts to the calling thread.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
