@@ -12,6 +12,7 @@
 #include "model/labels.h"
 #include "model/nations.h"
 #include "model/net_mode.h"
+#include "model/random100.h"
 #include "model/selection.h"
 #include "model/site_weapons.h"
 #include "model/tables.h"
@@ -158,6 +159,7 @@ int StartScenarioGame(const char* path, u16 scenarioNumber) {
   SetupNewGame();
   ResetGameOutcome();
   SetThinkingFlag(0);  // nothing of the previous game's computer turn is left
+  ResetSyncRandom();   // nor of its deviation rolls
   ClearWarStats();
   InitSitesFromTypeTable();
   InitNations();
@@ -175,6 +177,7 @@ int ResumeSavedGame(const char* path) {
   if (!LoadWithParties(path, [](const char* p) { return LoadGameFile(p, nullptr); })) return 0;
   ResetGameOutcome();
   SetThinkingFlag(0);  // the stored phase starts again from its beginning
+  ResetSyncRandom();
   ScanNationLabels();
   PlacePartiesOnCells();
   StartFirstTurn();

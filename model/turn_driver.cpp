@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/action_state.h"
 #include "model/cell_view.h"
 #include "model/computer_player.h"
 #include "model/driver_flags.h"
@@ -10,6 +11,7 @@
 #include "model/game_outcome.h"
 #include "model/hex.h"
 #include "model/host.h"
+#include "model/map_clicks.h"
 #include "model/message_pump.h"
 #include "model/move_range.h"
 #include "model/nations.h"
@@ -322,6 +324,9 @@ void AlertPlayerTurn() {
 void EndActionPhase() {
   const GameStateRecord& g = State();
   if ((g.phase != PHASE_ACTION && g.phase != PHASE_END) || !IsLocalHumanNation(g.nation)) return;
+  // A party still selected, walked or waiting for a command's target is called off as the cancel
+  // button does: it keeps no moving bit, and no cell names it that does not hold it.
+  for (int i = 0; i < 3 && GetActionState()->moveState != MOVE_STATE_IDLE; ++i) CancelAction();
   // A client reports its own nation with the phase after the one it ended (7 after production),
   // so the host can tell its turn is over even though the advance here moved to the next nation.
   const u16 nation = g.nation;

@@ -11,6 +11,7 @@
 #include "fixtures/world.h"
 #include "model/driver_flags.h"
 #include "model/game_outcome.h"
+#include "model/random100.h"
 #include "model/selection.h"
 #include "model/tables.h"
 #include "model/turn_driver.h"
@@ -238,10 +239,12 @@ TEST_F(GameStart, ASavedGameResumesAtItsPhaseNationAndTurn) {
   ClearWorld();
   SetGameOutcome(GAME_OUTCOME_DEFEAT);
   SetThinkingFlag(1);
+  NextSyncRandom();  // a deviation rolled in the game before
   ASSERT_EQ(ResumeSavedGame(dir.File("saved.wfg").c_str()), 1);
   EXPECT_EQ(G().turn * 100 + G().nation * 10 + G().phase, 325);
   EXPECT_EQ(GetGameOutcome(), GAME_OUTCOME_NONE);
   EXPECT_EQ(GetThinkingFlag(), 0u);
+  EXPECT_EQ(NextSyncRandom(), 86) << "the deviation rolls begin afresh";
   EXPECT_EQ(+GetMapCell(14, 30)->party, 2) << "the carrier, not its cargo";
   EXPECT_EQ(+GetWarStatsRecord(1, 3)->income, 3000u);
   EXPECT_EQ(RunPhaseStepEx(), 1) << "nation 2's action phase, played by the (null) computer player";
@@ -260,7 +263,9 @@ class Scenario : public GameTablesTest {
 TEST_F(Scenario, ANewGameIsReadyForItsFirstTurn) {
   const std::string path = std::string(TVWIN_GAME_DIR) + "/map/QTV2002_1-2.wfm";
   AddSpending(1, 5);
+  for (int i = 0; i < 7; ++i) NextSyncRandom();  // deviations rolled in the game before
   ASSERT_EQ(StartScenarioGame(path.c_str(), 1), 1);
+  EXPECT_EQ(NextSyncRandom(), 86) << "the deviation rolls begin afresh";
   const GameStateRecord& g = *GetGameState();
   EXPECT_EQ(g.turn * 1000 + g.nation * 100 + g.viewNation * 10 + g.phase, 1111);
   EXPECT_EQ(+g.started, 1);

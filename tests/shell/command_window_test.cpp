@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "fixtures/dialog_answers.h"
 #include "fixtures/headless_person.h"
@@ -16,7 +17,9 @@
 #include "model/nations.h"
 #include "model/net_mode.h"
 #include "model/tables.h"
+#include "model/unit_types.h"
 #include "shell/command_window.h"
+#include "shell/main_frame.h"
 #include "shell/map_view.h"
 #include "shell/tool_window.h"
 #include "shell/window_table.h"
@@ -169,6 +172,83 @@ TEST_F(CommandWindow, AnAttackByClicksReachesTheRulesAndEndsTheMove) {
   EXPECT_TRUE(GetPartyTable()[0].status & PARTYST_ACTED);
   EXPECT_FALSE(IsWindowVisible(command));
   EXPECT_EQ(CheckPartyPlaces(), "");
+}
+
+// Ending the phase while a party is still selected, walked or waiting for the target of 収容 (the
+// command window hidden, so the tool window's button works again) leaves no party moving and every
+// party in one place, as the computer's next order, which starts from an idle state, finds them.
+TEST_F(CommandWindow, EndingThePhaseCallsOffWhatThePersonLeftUnfinished) {
+  enum Step { kSelect, kWalkAway, kAccommodate, kCallBack, kWalkOntoCarrier };
+  const struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    u16 party;
+    bool byTool;  // the tool window's button, else the menu's end-phase command
+  } cases[] = {
+      {"a tank selected", {kSelect}, 3, false},
+      {"a tank walked onto a helicopter in the open", {kSelect, kWalkOntoCarrier}, 3, false},
+      {"a helicopter out of its town, walked", {kSelect, kWalkAway}, 1, false},
+      {"a helicopter out of its town, waiting to take a civilian aboard", {kSelect, kWalkAway, kAccommodate}, 1, true},
+      {"a helicopter called back to its town after 収容", {kSelect, kWalkAway, kAccommodate, kCallBack}, 1, false},
+  };
+  WeaponRecord& civilians = DefineType(22, DOMAIN_GROUND, MOVETYPE_INFANTRY);
+  civilians.category = CATEGORY_CIVILIANS;
+  civilians.carrierKinds = 0x40;
+  for (const Case& c : cases) {
+    ResetActionWorld();
+    for (u16 n = 1; n <= NATION_COUNT; ++n) GetNationRecord(n)->victory = GetNationRecord(n)->defeat = 0;
+    PlaceUnit(PARTIES_PER_NATION - 1, T_TANK, 62, 62);
+    PlaceUnit(2 * PARTIES_PER_NATION - 1, T_TANK, 62, 60);
+    const bool stowed = c.party == 1;
+    PlaceSite(0, SITETYPE_SMALL_CITY, 1, 5, 5);
+    PlaceUnit(1, T_HELI, stowed ? 5 : 4, 5);
+    if (stowed) {
+      GetMapCell(5, 5)->party = NO_INDEX;
+      GetPartyTable()[1].status = PARTYST_STOWED;
+      GetSiteTable()[0].stock[0] = 1;
+    }
+    PlaceUnit(2, 22, 8, 5).transportMark = 1;
+    PlaceUnit(3, T_TANK, 3, 5);
+    const PartyRecord& p = GetPartyTable()[c.party];
+    const u16 x = p.x, y = p.y;
+    const ActionState& a = *GetActionState();
+    for (Step step : c.steps) {
+      platform::AdvanceClock(1000);
+      switch (step) {
+        case kSelect: ClickCell(x, y); break;
+        case kWalkAway: ClickCell(7, 5); break;
+        case kAccommodate:
+          ASSERT_EQ(State(CMDBTN_ACCOMMODATE), 1) << c.what;
+          ClickControl(command, CMDBTN_ACCOMMODATE);
+          break;
+        case kCallBack:
+          ClickCell(9, 9, VK_RBUTTON);  // the map's right button cancels the waiting command
+          platform::AdvanceClock(1000);
+          ClickControl(command, CMDBTN_CANCEL);
+          break;
+        case kWalkOntoCarrier: ClickCell(4, 5); break;
+      }
+      Pump();
+    }
+    ASSERT_NE(a.moveState, MOVE_STATE_IDLE) << c.what;
+    HWND endPhase = GetDlgItem(GetToolWindow(WIN_TOOL), TOOL_END_PHASE);
+    ASSERT_EQ(IsWindowEnabled(endPhase) != 0, IsWindowVisible(command) == 0) << c.what;
+    if (c.byTool) {
+      ClickControl(GetToolWindow(WIN_TOOL), TOOL_END_PHASE);
+    } else {
+      SendMessage(GetMainFrame(), WM_COMMAND, 2014, 0);
+    }
+    Pump();
+    EXPECT_EQ(GetGameState()->phase, PHASE_END) << c.what;
+    EXPECT_EQ(a.moveState, MOVE_STATE_IDLE) << c.what;
+    EXPECT_EQ(p.status & PARTYST_MOVING, 0) << c.what;
+    EXPECT_EQ(p.x * 100 + p.y, x * 100 + y) << c.what;
+    ResetActionState(0);  // as the computer's next order begins
+    EXPECT_EQ(CheckPartyPlaces(), "") << c.what;
+    EXPECT_EQ(GetMapCell(4, 5)->party, stowed ? NO_INDEX : 1) << c.what;
+    EXPECT_EQ(GetMapCell(5, 5)->party, NO_INDEX) << c.what;
+    EXPECT_EQ(GetSiteTable()[0].stock[0], stowed ? 1 : NO_INDEX) << c.what;
+  }
 }
 
 class ToolWindow : public MapWindowsTest {

@@ -96,6 +96,27 @@ TEST(Check, ScenariosThatMakeNoWarFailWithTheirReason) {
   }
 }
 
+// The rows of the scenario's games in the check's output.
+std::string RowsOf(const std::string& output, const std::string& id) {
+  std::string rows;
+  bool in = false;
+  std::size_t at = 0;
+  for (std::size_t end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = output.substr(at, end - at);
+    if (line.rfind("QTV", 0) == 0) in = line.rfind(id + " ", 0) == 0;
+    if (in && line.rfind("     ", 0) == 0) rows += line + "\n";
+  }
+  return rows;
+}
+
+TEST(Check, AScenarioPlaysTheSameAloneAndAfterAnother) {
+  const CheckRun alone = Tvsim("--check --seeds 1 --turns 4 QTV2002_1-2");
+  const CheckRun after = Tvsim("--check --seeds 1 --turns 4 QTV2002_1-1 QTV2002_1-2");
+  const std::string rows = RowsOf(alone.output, "QTV2002_1-2");
+  ASSERT_FALSE(rows.empty()) << alone.output;
+  EXPECT_EQ(RowsOf(after.output, "QTV2002_1-2"), rows) << after.output;
+}
+
 TEST(Check, AMissingScenarioFailsAndBadArgumentsAreRefused) {
   const CheckRun missing = Tvsim("--check --seeds 1 no-such-map.wfm");
   EXPECT_EQ(missing.status, 1);

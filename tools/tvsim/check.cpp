@@ -314,10 +314,10 @@ GameTally PlayGame(const std::string& path, u16 row, u32 seed, const CheckOption
   SetGameHost(&host);
   host.onPhaseAdvance = [frame] { PostMessage(frame, UM_ADVANCE_PHASE, 0, 0); };
   host.lastTurn = o.turns;
-  // Every game starts from the same random numbers, whatever the process played before.
+  // Every game starts from the same random numbers, whatever the process played before (the game
+  // start begins the deviation rolls afresh).
   SeedOfflineRandom(seed);
   SeedRandom(seed);
-  ResetSyncRandom();
   SetOfflineGame(1);
   if (!frame || !StartScenarioGame(path.c_str(), row)) {
     t.status = 2;
