@@ -36,6 +36,7 @@
 #include "model/supply.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "campaign_plan.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
@@ -227,9 +228,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // nearest the person's capital, those it reaches by land first.
   void ChooseObjective() {
     if (objective_ != NO_INDEX && NeededSite(objective_)) return;
-    objective_ = NO_INDEX;
+    objective_ = PlannedObjective();
     const NationRecord& me = *GetNationRecord(person_);
-    int best = 1 << 30;
+    int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       if (!NeededSite(s)) continue;
       const SiteRecord& r = GetSiteTable()[s];
@@ -247,6 +248,28 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ledger_.events.push_back(line);
       lastObjective_ = objective_;
     }
+  }
+  // A cell within seven of the person's capital, where every party near it turns on an enemy.
+  bool NearHome(int x, int y) const {
+    const NationRecord& me = *GetNationRecord(person_);
+    return Dist(x, y, me.capitalX, me.capitalY) <= 7;
+  }
+  // No enemy is seen on the objective or within four cells of it.
+  bool Unguarded() const {
+    const POINT o = ObjectiveCell();
+    if (objective_ == NO_INDEX) return false;
+    for (u16 e : enemies_) {
+      if (Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, o.x, o.y) <= 4) return false;
+    }
+    return true;
+  }
+  // The first of the plan's objectives still needed, or none.
+  u16 PlannedObjective() const {
+    for (const POINT& at : plan_->objectives) {
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      if (s < SITE_COUNT && NeededSite(s)) return s;
+    }
+    return NO_INDEX;
   }
   // ---- Over the sea ----
 
@@ -436,6 +459,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     std::vector<int> distances;
     for (u16 p = First(); p < Last(); ++p) {
       if (!IsLive(p) || defenders_.count(p) || !IsFighter(p)) continue;
+      if (plan_->frontOfFit && NeedsRefill(p)) continue;
       const PartyRecord& r = GetPartyTable()[p];
       ++total;
       distances.push_back(Dist(r.x, r.y, o.x, o.y));
@@ -559,6 +583,74 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return p.strength >= 7 && (m.maxFuel == 0 || p.fuel * 100 >= m.maxFuel * 90);
   }
 
+  // An own supply truck with stock left within eight cells, beside which the party refills at the
+  // start of its next turn; false without one.
+  bool TruckNear(u16 party, POINT& at) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    int best = 9;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (q == party || !IsLive(q) || TypeOf(q).category != CATEGORY_SUPPLY_TRUCK) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const int d = Dist(p.x, p.y, r.x, r.y);
+      if (r.x < MAP_SIZE && !(r.status & (PARTYST_ABOARD | PARTYST_STOWED)) && GetSupplyStock(r) > 0 && d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < 9;
+  }
+
+  // The forces advance and their leading quarter is within twelve cells of the objective.
+  bool Closing() const { return advancing_ && objective_ != NO_INDEX && front_ <= 12; }
+  // Its strongest weapon against ground parties has run dry.
+  bool MainGunEmpty(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
+    const ArmamentMode& m = w.modes[p.mode < ARMAMENT_MODE_COUNT ? p.mode : 0];
+    int best = -1, slot = -1;
+    for (int s = 0; s < WEAPON_SLOT_COUNT; ++s) {
+      if (w.slots[s].kind == SLOTKIND_NONE || w.slots[s].kind == SLOTKIND_SUPPLIES || m.maxAmmo[s] == 0) continue;
+      if (w.slots[s].attack[DOMAIN_GROUND] > best) {
+        best = w.slots[s].attack[DOMAIN_GROUND];
+        slot = s;
+      }
+    }
+    return slot >= 0 && p.ammo[slot] == 0;
+  }
+  // A supply truck keeps with the fighting party nearest the objective that has run dry, else
+  // with the one nearest the objective; false when there is none.
+  bool FollowFront(u16 truck, POINT& at) const {
+    const POINT o = ObjectiveCell();
+    if (objective_ == NO_INDEX) return false;
+    int best = 1 << 30;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (q == truck || !IsLive(q) || !IsFighter(q) || TypeOf(q).category == CATEGORY_SUPPLY_TRUCK || defenders_.count(q)) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const int score = Dist(r.x, r.y, o.x, o.y) - (MainGunEmpty(q) || NeedsRefill(q) ? 20 : 0);
+      if (score < best) {
+        best = score;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < (1 << 30);
+  }
+
+  // The nearest own site with a hangar, where the party is brought up to strength, or none.
+  bool RepairHome(u16 party, POINT& at) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    int best = 1000;
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (!LiveSite(r) || !Mine(r.owner) || !(r.flags & 0x2) || !CanPartyUseSite(s, party)) continue;  // 0x2: a hangar
+      const int d = Dist(p.x, p.y, r.x, r.y);
+      if (d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < 1000;
+  }
+
   // The nearest own site that takes the party, or none.
   bool HomeOf(u16 party, POINT& at) const {
     const PartyRecord& p = GetPartyTable()[party];
@@ -610,6 +702,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         at = POINT{GetPartyTable()[q].x, GetPartyTable()[q].y};
       }
       if (least < (1 << 30)) return at;
+      if (plan_->trucks > 0 && Closing() && FollowFront(party, at)) return at;
     }
     if (ShipsCivilians(w)) {
       // A transport ship waits in port for the civilians coming aboard, then sails them to their
@@ -644,6 +737,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         accommodate_ = pickup_[party];
         return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
       }
+    }
+    if (NeedsRefill(party) && p.strength > 3 && plan_->truckRefills && TruckNear(party, at)) return at;
+    if (MainGunEmpty(party) && plan_->truckRefills && Closing() && Dist(p.x, p.y, ObjectiveCell().x, ObjectiveCell().y) <= 6 && TruckNear(party, at)) return at;
+    if (NeedsRefill(party) && plan_->repairInHangars && p.strength <= 3 && RepairHome(party, at)) {
+      home = true;
+      return at;
     }
     if (NeedsRefill(party) && HomeOf(party, at)) {
       home = true;
@@ -703,7 +802,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       // The objective with the others, and on the way one for each site near the party or little
       // off its road.
       int best = objective ? Dist(p.x, p.y, obj.x, obj.y) : 1000;
-      u16 pick = advancing_ ? objective_ : NO_INDEX;
+      u16 pick = advancing_ || (plan_->grabUnguarded && Unguarded()) ? objective_ : NO_INDEX;
       for (u16 s : SitesToTake()) {
         const SiteRecord& r = GetSiteTable()[s];
         const bool goal = !objective && (r.type == SITETYPE_CAPITAL || r.victoryMark);
@@ -740,6 +839,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 e : enemies_) {
       const PartyRecord& r = GetPartyTable()[e];
       const int d = Dist(p.x, p.y, r.x, r.y) - (objective && Dist(r.x, r.y, obj.x, obj.y) <= 3 ? 3 : 0);
+      if (!IsAir(w) && advancing_ && d >= plan_->chase && !NearHome(r.x, r.y)) continue;
       if (d < best && (IsAir(w) || TypeOf(e).domain == w.domain)) {
         best = d;
         at = POINT{r.x, r.y};
@@ -795,7 +895,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   bool Favourable(const BattleForecastRecord& f) const {
     const int dealt = f.attackerResult.forecastLosses, taken = f.defenderResult.forecastLosses;
     const int strength = f.attacker < PARTY_COUNT ? GetPartyTable()[f.attacker].strength : 0;
-    const int x = f.defenderResult.x, y = f.defenderResult.y;
+    // The forecast names the defender; where it stands is on the map.
+    const bool placed = f.defender < PARTY_COUNT && IsLive(f.defender);
+    const int x = placed ? GetPartyTable()[f.defender].x : f.defenderResult.x;
+    const int y = placed ? GetPartyTable()[f.defender].y : f.defenderResult.y;
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
@@ -803,6 +906,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
     if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
+    if (advancing_) return dealt > 0 && dealt * plan_->tradeTenths >= taken * 10 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
@@ -920,6 +1024,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
   }
 
+  // The plan wants more supply trucks than there are and are ordered.
+  bool WantTruck() const {
+    int trucks = orderedTrucks_;
+    for (u16 p = First(); p < Last(); ++p) trucks += IsLive(p) && TypeOf(p).category == CATEGORY_SUPPLY_TRUCK;
+    return Closing() && trucks < plan_->trucks;
+  }
+
   int CountOwn(bool capturers) const {
     int n = 0;
     for (u16 p = First(); p < Last(); ++p) {
@@ -954,7 +1065,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
+    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_->artilleryOnAnyHolder) &&
                                artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
@@ -987,6 +1098,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
       if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (!wantCapturer && WantTruck() && w.category == CATEGORY_SUPPLY_TRUCK && price * 3 <= funds) score = 180000;
       if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (score > bestScore) {
         bestScore = score;
@@ -998,6 +1110,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void Produce(HWND dialog) {
     orderedCapturers_ = orderedBombers_ = orderedCarriers_ = 0;
+    orderedTrucks_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
@@ -1013,6 +1126,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ++ledger_.bought;
       if (Captures(GetWeaponTable()[weapon])) ++orderedCapturers_;
       if (Bombs(GetWeaponTable()[weapon])) ++orderedBombers_;
+      if (GetWeaponTable()[weapon].category == CATEGORY_SUPPLY_TRUCK) ++orderedTrucks_;
       if (GetWeaponTable()[weapon].cargoCapacity > 0 && !Captures(GetWeaponTable()[weapon])) ++orderedCarriers_;
     }
     PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
@@ -1107,6 +1221,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   ForecastReadingHost host_;
+  const CampaignPlan* plan_ = &PlanFor("");
   Ledger ledger_;
   std::map<int, u16> owners_;
   std::vector<u16> enemies_;
@@ -1132,12 +1247,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   u16 producing_ = NO_INDEX;
   POINT producingAt_{};
   int orderedCapturers_ = 0, orderedBombers_ = 0, orderedCarriers_ = 0;
+  int orderedTrucks_ = 0;
 };
 
 
 TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
+  plan_ = &PlanFor(game.scenario);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);

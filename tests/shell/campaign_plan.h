@@ -1,0 +1,42 @@
+// What a person who has read a scenario's briefing and looked at its map plans for it, beside the
+// way the campaign person plays every scenario. A scenario with no plan of its own plays by the
+// defaults. Each plan lives in a file of its own and registers itself by the scenario's number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/user.h"
+
+struct CampaignPlan {
+  // Sites the victory needs, gone for in this order while they are needed, before the rest.
+  std::vector<POINT> objectives;
+  // How far a fighting party turns aside for an enemy it sees while the forces advance.
+  int chase = 5;
+  // While advancing, an attack is taken when its forecast losses are at most this many tenths of
+  // what it deals (10: it must deal at least as much as it takes).
+  int tradeTenths = 10;
+  // Artillery is bought against whatever holds the objective, not only a headquarters.
+  bool artilleryOnAnyHolder = false;
+  // Capturing parties go for an objective no enemy is seen near even while the forces gather.
+  bool grabUnguarded = false;
+  // A party out of ammunition or short of fuel refills beside a supply truck near it, not at home;
+  // close to the objective, so does one whose main weapon has run dry.
+  bool truckRefills = false;
+  // Supply trucks bought once the forces close on the objective; they keep with the leading party,
+  // or with one that has run dry.
+  int trucks = 0;
+  // A party worn down to three or less goes to a site with a hangar, where it is brought up to
+  // strength, not merely to the nearest site.
+  bool repairInHangars = false;
+  // The front is the leading quarter of the fighting parties fit to fight, not of them all.
+  bool frontOfFit = false;
+};
+
+// The plan of a scenario ("2-1"), or the defaults.
+const CampaignPlan& PlanFor(const std::string& scenario);
+
+// A plan file registers its scenario's plan with one of these at namespace scope.
+struct CampaignPlanEntry {
+  CampaignPlanEntry(const char* scenario, CampaignPlan plan);
+};
