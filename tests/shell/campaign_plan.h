@@ -18,6 +18,8 @@ struct CampaignPlan {
   int tradeTenths = 10;
   // Artillery is bought against whatever holds the objective, not only a headquarters.
   bool artilleryOnAnyHolder = false;
+  // Once advancing, the forces go on to the next objective without gathering again.
+  bool pressOn = false;
   // Capturing parties go for an objective no enemy is seen near even while the forces gather.
   bool grabUnguarded = false;
   // A party out of ammunition or short of fuel refills beside a supply truck near it, not at home;

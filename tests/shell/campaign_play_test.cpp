@@ -469,6 +469,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     front_ = distances.empty() ? 0 : distances[distances.size() / 4];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
+    if (plan_->pressOn && was && total > 0) advancing_ = true;
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
