@@ -1,10 +1,38 @@
-// What a scenario's own plan changes in the campaign person's play: a person who has read the
-// briefing and looked at the map plays some maps with a plan of their own.
+// What a person who has read a scenario's briefing and looked at its map plans for it, beside the
+// way the campaign person plays every scenario. A scenario with no plan of its own plays by the
+// defaults. Each plan lives in a file of its own and registers itself by the scenario's number.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "win/user.h"
 
 struct CampaignPlan {
+  // Sites the victory needs, gone for in this order while they are needed, before the rest.
+  std::vector<POINT> objectives;
+  // How far a fighting party turns aside for an enemy it sees while the forces advance.
+  int chase = 5;
+  // While advancing, an attack is taken when its forecast losses are at most this many tenths of
+  // what it deals (10: it must deal at least as much as it takes).
+  int tradeTenths = 10;
+  // Artillery is bought against whatever holds the objective, not only a headquarters.
+  bool artilleryOnAnyHolder = false;
+  // Once advancing, the forces go on to the next objective without gathering again.
+  bool pressOn = false;
+  // Capturing parties go for an objective no enemy is seen near even while the forces gather.
+  bool grabUnguarded = false;
+  // A party out of ammunition or short of fuel refills beside a supply truck near it, not at home;
+  // close to the objective, so does one whose main weapon has run dry.
+  bool truckRefills = false;
+  // Supply trucks bought once the forces close on the objective; they keep with the leading party,
+  // or with one that has run dry.
+  int trucks = 0;
+  // A party worn down to three or less goes to a site with a hangar, where it is brought up to
+  // strength, not merely to the nearest site.
+  bool repairInHangars = false;
+  // The front is the leading quarter of the fighting parties fit to fight, not of them all.
+  bool frontOfFit = false;
   // The next objective is the needed site nearest the one the forces took last, where they stand,
   // rather than the one nearest the capital.
   bool onwardFromLastTaken = false;
@@ -12,10 +40,6 @@ struct CampaignPlan {
   bool garrisonTakenCapitals = false;
   // The line of an advance is that of the forces that reached the stage, not of all of them.
   bool lineOfForcesAhead = false;
-  // Once the forces advance they go on from objective to objective without gathering again.
-  bool keepAdvancing = false;
-  // Artillery is brought against whatever holds the objective, not only a headquarters.
-  bool artilleryAgainstAnyHolder = false;
   // Personnel carriers take the capturing infantry to the front while the objective is far.
   bool carryCapturers = false;
   // The capturing parties act after the others, so that one steps onto a site the others cleared.
@@ -25,5 +49,10 @@ struct CampaignPlan {
   bool attrition = false;
 };
 
-// The plan for a scenario; the default plan for one without.
-CampaignPlan CampaignPlanFor(const std::string& scenario);
+// The plan of a scenario ("2-1"), or the defaults.
+const CampaignPlan& PlanFor(const std::string& scenario);
+
+// A plan file registers its scenario's plan with one of these at namespace scope.
+struct CampaignPlanEntry {
+  CampaignPlanEntry(const char* scenario, CampaignPlan plan);
+};

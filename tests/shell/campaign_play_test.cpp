@@ -230,9 +230,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void ChooseObjective() {
     if (objective_ != NO_INDEX && NeededSite(objective_)) return;
     NoteTaken();
-    objective_ = NO_INDEX;
+    objective_ = PlannedObjective();
     const POINT from = ObjectiveOrigin();
-    int best = 1 << 30;
+    int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
       if (!NeededSite(s)) continue;
       const SiteRecord& r = GetSiteTable()[s];
@@ -249,7 +249,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                     r.y, OnLand(r.x, r.y) ? "" : " across the sea");
       ledger_.events.push_back(line);
       lastObjective_ = objective_;
-      restage_ = plan_.onwardFromLastTaken;  // the stage moves on with the objective
+      restage_ = plan_->onwardFromLastTaken;  // the stage moves on with the objective
     }
   }
   // The objective just given up, when the person took it: where the forces stand, and with the
@@ -270,10 +270,32 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // Where the next objective is measured from: the capital, or with the plan the last one taken.
   POINT ObjectiveOrigin() const {
     const NationRecord& me = *GetNationRecord(person_);
-    if (plan_.onwardFromLastTaken && lastTaken_.x >= 0) return lastTaken_;
+    if (plan_->onwardFromLastTaken && lastTaken_.x >= 0) return lastTaken_;
     return POINT{me.capitalX, me.capitalY};
   }
 
+  // A cell within seven of the person's capital, where every party near it turns on an enemy.
+  bool NearHome(int x, int y) const {
+    const NationRecord& me = *GetNationRecord(person_);
+    return Dist(x, y, me.capitalX, me.capitalY) <= 7;
+  }
+  // No enemy is seen on the objective or within four cells of it.
+  bool Unguarded() const {
+    const POINT o = ObjectiveCell();
+    if (objective_ == NO_INDEX) return false;
+    for (u16 e : enemies_) {
+      if (Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, o.x, o.y) <= 4) return false;
+    }
+    return true;
+  }
+  // The first of the plan's objectives still needed, or none.
+  u16 PlannedObjective() const {
+    for (const POINT& at : plan_->objectives) {
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      if (s < SITE_COUNT && NeededSite(s)) return s;
+    }
+    return NO_INDEX;
+  }
   // ---- Over the sea ----
 
   bool Crossing() const {
@@ -450,7 +472,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // A capturing party aboard a carrier near enough the objective, which gets down.
   bool Dismounts(u16 party) const {
     const PartyRecord& p = GetPartyTable()[party];
-    if (!plan_.carryCapturers || !IsLive(p.carrier) || !RidesCapturers(TypeOf(p.carrier)) || objective_ == NO_INDEX) return false;
+    if (!plan_->carryCapturers || !IsLive(p.carrier) || !RidesCapturers(TypeOf(p.carrier)) || objective_ == NO_INDEX) return false;
     const PartyRecord& c = GetPartyTable()[p.carrier];
     const POINT o = ObjectiveCell();
     return c.x < MAP_SIZE && Dist(c.x, c.y, o.x, o.y) <= DismountDistance() && CanCarriedPartyDeploy(party);
@@ -534,17 +556,18 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     std::vector<int> distances;
     for (u16 p = First(); p < Last(); ++p) {
       if (!IsLive(p) || defenders_.count(p) || !IsFighter(p)) continue;
+      if (plan_->frontOfFit && NeedsRefill(p)) continue;
       const PartyRecord& r = GetPartyTable()[p];
       ++total;
       distances.push_back(Dist(r.x, r.y, o.x, o.y));
       massed += Dist(r.x, r.y, stage_.x, stage_.y) <= 5 || distances.back() <= front;
     }
     std::sort(distances.begin(), distances.end());
-    if (plan_.lineOfForcesAhead) LineOfForcesAhead(distances, front);
+    if (plan_->lineOfForcesAhead) LineOfForcesAhead(distances, front);
     front_ = distances.empty() ? 0 : distances[distances.size() / 4];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
-    if (plan_.keepAdvancing && was && total > 0) advancing_ = true;
+    if (plan_->pressOn && was && total > 0) advancing_ = true;
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
@@ -599,7 +622,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const SiteRecord& r = GetSiteTable()[s];
       if (!LiveSite(r)) continue;
       if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
-      if (plan_.garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
+      if (plan_->garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
@@ -618,7 +641,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       // Its own capital and marked sites get half as many again as the enemies near them.
       int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
       // A taken capital's garrison is a few parties; the rest go on.
-      if (plan_.garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
+      if (plan_->garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
@@ -628,7 +651,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     PlanLanding();
     CountRoom();
     AssignCarriers();
-    if (plan_.carryCapturers) AssignRides();
+    if (plan_->carryCapturers) AssignRides();
     for (int round = 0; round < 3; ++round) {
       for (u16 party = First(); party < Last(); ++party) {
         if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
@@ -648,7 +671,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // after the bombers they keep beside.
   int ActingRound(u16 party) const {
     if (IsStrikeEscort(strike_, party)) return 2;
-    return plan_.capturersLast && Captures(TypeOf(party)) ? 1 : 0;
+    return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
   }
 
   // A party aboard a landing craft on a landing shoal, which may go ashore.
@@ -681,6 +704,74 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const PartyRecord& p = GetPartyTable()[party];
     const ArmamentMode& m = TypeOf(party).modes[p.mode < ARMAMENT_MODE_COUNT ? p.mode : 0];
     return p.strength >= 7 && (m.maxFuel == 0 || p.fuel * 100 >= m.maxFuel * 90);
+  }
+
+  // An own supply truck with stock left within eight cells, beside which the party refills at the
+  // start of its next turn; false without one.
+  bool TruckNear(u16 party, POINT& at) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    int best = 9;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (q == party || !IsLive(q) || TypeOf(q).category != CATEGORY_SUPPLY_TRUCK) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const int d = Dist(p.x, p.y, r.x, r.y);
+      if (r.x < MAP_SIZE && !(r.status & (PARTYST_ABOARD | PARTYST_STOWED)) && GetSupplyStock(r) > 0 && d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < 9;
+  }
+
+  // The forces advance and their leading quarter is within twelve cells of the objective.
+  bool Closing() const { return advancing_ && objective_ != NO_INDEX && front_ <= 12; }
+  // Its strongest weapon against ground parties has run dry.
+  bool MainGunEmpty(u16 party) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    const WeaponRecord& w = TypeOf(party);
+    const ArmamentMode& m = w.modes[p.mode < ARMAMENT_MODE_COUNT ? p.mode : 0];
+    int best = -1, slot = -1;
+    for (int s = 0; s < WEAPON_SLOT_COUNT; ++s) {
+      if (w.slots[s].kind == SLOTKIND_NONE || w.slots[s].kind == SLOTKIND_SUPPLIES || m.maxAmmo[s] == 0) continue;
+      if (w.slots[s].attack[DOMAIN_GROUND] > best) {
+        best = w.slots[s].attack[DOMAIN_GROUND];
+        slot = s;
+      }
+    }
+    return slot >= 0 && p.ammo[slot] == 0;
+  }
+  // A supply truck keeps with the fighting party nearest the objective that has run dry, else
+  // with the one nearest the objective; false when there is none.
+  bool FollowFront(u16 truck, POINT& at) const {
+    const POINT o = ObjectiveCell();
+    if (objective_ == NO_INDEX) return false;
+    int best = 1 << 30;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (q == truck || !IsLive(q) || !IsFighter(q) || TypeOf(q).category == CATEGORY_SUPPLY_TRUCK || defenders_.count(q)) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const int score = Dist(r.x, r.y, o.x, o.y) - (MainGunEmpty(q) || NeedsRefill(q) ? 20 : 0);
+      if (score < best) {
+        best = score;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < (1 << 30);
+  }
+
+  // The nearest own site with a hangar, where the party is brought up to strength, or none.
+  bool RepairHome(u16 party, POINT& at) const {
+    const PartyRecord& p = GetPartyTable()[party];
+    int best = 1000;
+    for (u16 s = 0; s < SITE_COUNT; ++s) {
+      const SiteRecord& r = GetSiteTable()[s];
+      if (!LiveSite(r) || !Mine(r.owner) || !(r.flags & 0x2) || !CanPartyUseSite(s, party)) continue;  // 0x2: a hangar
+      const int d = Dist(p.x, p.y, r.x, r.y);
+      if (d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return best < 1000;
   }
 
   // The nearest own site that takes the party, or none.
@@ -725,7 +816,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       stay = true;
       return at;
     }
-    if (plan_.carryCapturers && RideGoal(party, at)) return at;
+    if (plan_->carryCapturers && RideGoal(party, at)) return at;
     if (w.category == CATEGORY_SUPPLY_TRUCK) {
       // A supply truck keeps beside the loaded civilian carrier with the least fuel.
       int least = 1 << 30;
@@ -736,6 +827,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         at = POINT{GetPartyTable()[q].x, GetPartyTable()[q].y};
       }
       if (least < (1 << 30)) return at;
+      if (plan_->trucks > 0 && Closing() && FollowFront(party, at)) return at;
     }
     if (ShipsCivilians(w)) {
       // A transport ship waits in port for the civilians coming aboard, then sails them to their
@@ -770,6 +862,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         accommodate_ = pickup_[party];
         return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
       }
+    }
+    if (NeedsRefill(party) && p.strength > 3 && plan_->truckRefills && TruckNear(party, at)) return at;
+    if (MainGunEmpty(party) && plan_->truckRefills && Closing() && Dist(p.x, p.y, ObjectiveCell().x, ObjectiveCell().y) <= 6 && TruckNear(party, at)) return at;
+    if (NeedsRefill(party) && plan_->repairInHangars && p.strength <= 3 && RepairHome(party, at)) {
+      home = true;
+      return at;
     }
     if (NeedsRefill(party) && HomeOf(party, at)) {
       home = true;
@@ -829,7 +927,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       // The objective with the others, and on the way one for each site near the party or little
       // off its road.
       int best = objective ? Dist(p.x, p.y, obj.x, obj.y) : 1000;
-      u16 pick = advancing_ ? objective_ : NO_INDEX;
+      u16 pick = advancing_ || (plan_->grabUnguarded && Unguarded()) ? objective_ : NO_INDEX;
       for (u16 s : SitesToTake()) {
         const SiteRecord& r = GetSiteTable()[s];
         const bool goal = !objective && (r.type == SITETYPE_CAPITAL || r.victoryMark);
@@ -866,6 +964,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 e : enemies_) {
       const PartyRecord& r = GetPartyTable()[e];
       const int d = Dist(p.x, p.y, r.x, r.y) - (objective && Dist(r.x, r.y, obj.x, obj.y) <= 3 ? 3 : 0);
+      if (!IsAir(w) && advancing_ && d >= plan_->chase && !NearHome(r.x, r.y)) continue;
       if (d < best && (IsAir(w) || TypeOf(e).domain == w.domain)) {
         best = d;
         at = POINT{r.x, r.y};
@@ -921,7 +1020,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   bool Favourable(const BattleForecastRecord& f) const {
     const int dealt = f.attackerResult.forecastLosses, taken = f.defenderResult.forecastLosses;
     const int strength = f.attacker < PARTY_COUNT ? GetPartyTable()[f.attacker].strength : 0;
-    const int x = f.defenderResult.x, y = f.defenderResult.y;
+    // The forecast names the defender; where it stands is on the map.
+    const bool placed = f.defender < PARTY_COUNT && IsLive(f.defender);
+    const int x = placed ? GetPartyTable()[f.defender].x : f.defenderResult.x;
+    const int y = placed ? GetPartyTable()[f.defender].y : f.defenderResult.y;
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
@@ -929,8 +1031,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
     if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
-    // With the plan a richer side trades three for four.
-    if (plan_.attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
+    // A richer side trades three for four.
+    if (plan_->attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
+    if (advancing_) return dealt > 0 && dealt * plan_->tradeTenths >= taken * 10 && taken < strength;
     return dealt > 0 && dealt >= taken && taken < strength;
   }
 
@@ -1053,6 +1156,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
   }
 
+  // The plan wants more supply trucks than there are and are ordered.
+  bool WantTruck() const {
+    int trucks = orderedTrucks_;
+    for (u16 p = First(); p < Last(); ++p) trucks += IsLive(p) && TypeOf(p).category == CATEGORY_SUPPLY_TRUCK;
+    return Closing() && trucks < plan_->trucks;
+  }
+
   int CountOwn(bool capturers) const {
     int n = 0;
     for (u16 p = First(); p < Last(); ++p) {
@@ -1086,7 +1196,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       riders += IsLive(p) && RidesCapturers(TypeOf(p));
       capturers += IsLive(p) && Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND;
     }
-    const bool wantRider = plan_.carryCapturers && (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) &&
+    const bool wantRider = plan_->carryCapturers && (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) &&
                            front_ > 10 && riders * 2 < capturers;
     bool port = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
@@ -1096,7 +1206,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool dugIn = IsLive(holder) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_.artilleryAgainstAnyHolder);
+    const bool dugIn = IsLive(holder) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_->artilleryOnAnyHolder);
     const bool wantArtillery = dugIn && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
@@ -1137,6 +1247,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
       if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (!wantCapturer && WantTruck() && w.category == CATEGORY_SUPPLY_TRUCK && price * 3 <= funds) score = 180000;
       if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (score > bestScore) {
         bestScore = score;
@@ -1148,6 +1259,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void Produce(HWND dialog) {
     orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = 0;
+    orderedTrucks_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
@@ -1165,6 +1277,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (Captures(GetWeaponTable()[weapon])) ++orderedCapturers_;
       if (Bombs(GetWeaponTable()[weapon])) ++orderedBombers_;
       if (IsStrikeAirport(strike_, producingAt_.x, producingAt_.y) && !Bombs(GetWeaponTable()[weapon])) ++orderedCovers_;
+      if (GetWeaponTable()[weapon].category == CATEGORY_SUPPLY_TRUCK) ++orderedTrucks_;
       if (GetWeaponTable()[weapon].cargoCapacity > 0 && !Captures(GetWeaponTable()[weapon])) ++orderedCarriers_;
     }
     PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
@@ -1266,7 +1379,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   ForecastReadingHost host_;
-  CampaignPlan plan_;
+  const CampaignPlan* plan_ = &PlanFor("");
   Ledger ledger_;
   BomberStrike strike_;  // the scenario's bomber strike, if it has one
   std::map<int, u16> owners_;
@@ -1298,6 +1411,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int orderedCapturers_ = 0, orderedBombers_ = 0, orderedCarriers_ = 0;
   int orderedCovers_ = 0;      // escorts ordered at the strike's airport
   bool strikeSaving_ = false;  // the funds are kept for the strike's next bomber
+  int orderedTrucks_ = 0;
 };
 
 
@@ -1305,7 +1419,7 @@ TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
   strike_ = BomberStrikeFor(id);
-  plan_ = CampaignPlanFor(id);
+  plan_ = &PlanFor(game.scenario);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
