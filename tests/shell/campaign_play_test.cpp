@@ -615,10 +615,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // The order the parties act in. While an enemy holds the objective, those near it strike it
   // first, artillery before the rest, and the capturing parties nearest it follow, the strongest
-  // first, to step on the moment it falls; everybody else after them.
+  // first, to step on the moment it falls; everybody else after them. An objective standing empty
+  // gets its capturing parties first.
   std::vector<u16> ActingOrder() const {
     const POINT o = ObjectiveCell();
     const bool held = Holder() != NO_INDEX && IsPartyDetectedBy(person_, Holder());
+    const bool empty = IsOnMap(o.x, o.y) && GetMapCell(o.x, o.y)->party == NO_INDEX;
     std::vector<std::pair<int, u16>> keyed;
     for (u16 p = First(); p < Last(); ++p) {
       const PartyRecord& r = GetPartyTable()[p];
@@ -626,7 +628,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       int key = 100000 + p;
       if (held && d <= 8 && !Captures(TypeOf(p)) && !r.protectMark && FightValue(TypeOf(p)) > TypeOf(p).defence[DOMAIN_GROUND]) {
         key = (ArtilleryValue(TypeOf(p)) > 0 ? 0 : 100) + d;
-      } else if (held && d <= 8 && Captures(TypeOf(p))) {
+      } else if ((held || empty) && d <= 8 && Captures(TypeOf(p))) {
         key = 1000 + (FULL_STRENGTH - r.strength) * 20 + d;
       }
       keyed.push_back({key, p});
