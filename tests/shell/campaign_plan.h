@@ -47,6 +47,19 @@ struct CampaignPlan {
   // The person's funds outlast the enemy's: an attack that loses a little more than it deals is
   // still made.
   bool attrition = false;
+  // Far goals by land are walked the cheapest way round a sea or a range, not the straight line
+  // into its shore, where an army on the crow's line stalls.
+  bool walksTheWay = false;
+  // Far from the objective the army marches: its fighting parties walk first and fight what is
+  // on their way after the move, and chase no enemy more than two cells off.
+  bool marches = false;
+  // While an enemy party holds the objective, capturing parties wait two cells off it.
+  bool capturersWait = false;
+  // Artillery the army takes along from the start: a party on a capital stands a strike of
+  // armour at a tenth of its strength, and only many strikes in one turn break it.
+  int artillery = 0;
+  // Supply trucks that drive with the army and refill its fighting parties at the front.
+  int supplyTrucks = 0;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,16 +227,28 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
   bool OnLand(int x, int y) const { return IsOnMap(x, y) && !land_.empty() && land_[y * MAP_SIZE + x]; }
 
+  // A needed site being captured: an own capturing party stands on it and its capture points run
+  // for the person's side.
+  bool InHand(u16 s) const {
+    const SiteRecord& r = GetSiteTable()[s];
+    const u16 q = GetMapCell(r.x, r.y)->party;
+    return IsLive(q) && Mine(GetPartyNation(q)) && Captures(TypeOf(q)) && r.capturingNation != 0 &&
+           IsAlliedByRelations(r.capturingNation, person_);
+  }
+
   // The one site the forces go for together: kept while it is needed, else the needed site
-  // nearest the person's capital, those it reaches by land first.
+  // nearest the person's capital, those it reaches by land first. A site whose capture is in hand
+  // sends the forces on to the next one while its capturing party stays.
   void ChooseObjective() {
-    if (objective_ != NO_INDEX && NeededSite(objective_)) return;
+    if (objective_ != NO_INDEX && NeededSite(objective_) && !InHand(objective_)) return;
     NoteTaken();
-    objective_ = PlannedObjective();
+    bool open = false;
+    for (u16 s = 0; s < SITE_COUNT; ++s) open |= NeededSite(s) && !InHand(s);
+    objective_ = PlannedObjective(open);
     const POINT from = ObjectiveOrigin();
     int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
-      if (!NeededSite(s)) continue;
+      if (!NeededSite(s) || (open && InHand(s))) continue;
       const SiteRecord& r = GetSiteTable()[s];
       const int d = Dist(r.x, r.y, from.x, from.y) + (OnLand(r.x, r.y) ? 0 : 1000);
       if (d < best) {
@@ -288,14 +302,55 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     return true;
   }
-  // The first of the plan's objectives still needed, or none.
-  u16 PlannedObjective() const {
+  // The first of the plan's objectives still needed and, while others are open, not in hand.
+  u16 PlannedObjective(bool open) const {
     for (const POINT& at : plan_->objectives) {
       const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
-      if (s < SITE_COUNT && NeededSite(s)) return s;
+      if (s < SITE_COUNT && NeededSite(s) && !(open && InHand(s))) return s;
     }
     return NO_INDEX;
   }
+  // The cost of the way by land from every cell to the goal for the party's type: the entry
+  // costs of the cells on the cheapest way, roads and crossings as the moves count them; -1 where
+  // no way leads. Kept for the turn.
+  const std::vector<int>& WayTo(POINT goal, const WeaponRecord& w) {
+    const int key = (goal.y * MAP_SIZE + goal.x) * MOVETYPE_COUNT + w.moveType;
+    const auto known = ways_.find(key);
+    if (known != ways_.end()) return known->second;
+    std::vector<int> cost(MAP_CELLS, -1);
+    const auto entry = [&](int c) -> int {
+      const MapCell& m = GetMapCells()[c];
+      const u16 t = m.terrain;
+      if ((m.roads & 0x3F) && t != SITETYPE_BRIDGE) return GetTerrainTable()[TERRAIN_ROAD].cost[w.moveType];
+      const u16 need = t == TERRAIN_SHOAL ? ABILITY_CROSS_SHOAL : t == TERRAIN_SHALLOW_SEA ? ABILITY_CROSS_SHALLOW_SEA
+                       : t == TERRAIN_DEEP_RIVER ? ABILITY_CROSS_DEEP_RIVER : t == TERRAIN_RIVER ? ABILITY_CROSS_RIVER : 0;
+      if (need && !(w.abilities & need)) return -1;
+      const u16 c16 = TerrainMoveCost(t, w.moveType, w, m.site);
+      return c16 == 0 || c16 == NO_INDEX ? -1 : c16;
+    };
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    if (IsOnMap(goal.x, goal.y)) {
+      cost[goal.y * MAP_SIZE + goal.x] = 0;
+      open.push({0, goal.y * MAP_SIZE + goal.x});
+    }
+    while (!open.empty()) {
+      const auto [c, i] = open.top();
+      open.pop();
+      if (c > cost[i]) continue;
+      const int step = i == goal.y * MAP_SIZE + goal.x ? 1 : entry(i);
+      for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+        u16 x = static_cast<u16>(i % MAP_SIZE), y = static_cast<u16>(i / MAP_SIZE);
+        if (!GetNeighbourCell(x, y, d)) continue;
+        const int n = y * MAP_SIZE + x;
+        if (entry(n) < 0 || (cost[n] >= 0 && cost[n] <= c + step)) continue;
+        cost[n] = c + step;
+        open.push({cost[n], n});
+      }
+    }
+    return ways_.emplace(key, std::move(cost)).first->second;
+  }
+
   // ---- Over the sea ----
 
   bool Crossing() const {
@@ -564,7 +619,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     std::sort(distances.begin(), distances.end());
     if (plan_->lineOfForcesAhead) LineOfForcesAhead(distances, front);
-    front_ = distances.empty() ? 0 : distances[distances.size() / 4];
+    front_ = distances.empty() ? 0 : distances[LeadingGroup(distances.size())];
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
     if (plan_->pressOn && was && total > 0) advancing_ = true;
@@ -584,6 +639,34 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     if (!ahead.empty()) distances = ahead;
   }
+  // Where a supply truck that goes with the army drives: to the fighting party near the front
+  // lowest on fuel, which it refills from beside it.
+  bool SupplyGoal(POINT& at) const {
+    if (plan_->supplyTrucks == 0 || !advancing_) return false;
+    const POINT o = ObjectiveCell();
+    int least = 101;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (!IsLive(q) || !IsFighter(q) || TypeOf(q).category == CATEGORY_SUPPLY_TRUCK) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      const ArmamentMode& m = TypeOf(q).modes[r.mode < ARMAMENT_MODE_COUNT ? r.mode : 0];
+      if (m.maxFuel == 0 || Dist(r.x, r.y, o.x, o.y) > front_ + 4 || Dist(r.x, r.y, o.x, o.y) < 2) continue;
+      const int share = r.fuel * 100 / m.maxFuel;
+      if (share < least) {
+        least = share;
+        at = POINT{r.x, r.y};
+      }
+    }
+    return least < 70;
+  }
+
+  // On a long march the fighting parties keep walking, and fight what meets them on the way
+  // after their move rather than stopping for every enemy in reach.
+  bool Marching() const { return plan_->marches && advancing_ && front_ > 8 && !Crossing(); }
+
+  // How many fighting parties lead the advance: a quarter of them, but never more than a road's
+  // width fits ahead of the line, or a large army crawls behind its own vanguard.
+  static std::size_t LeadingGroup(std::size_t fighters) { return std::min<std::size_t>(fighters / 4, 10); }
+
   // A ground party that fights, on the map.
   bool IsFighter(u16 party) const {
     const PartyRecord& p = GetPartyTable()[party];
@@ -607,6 +690,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     ++ledger_.turns;
     Survey();
     Progress();
+    strikes_ = 0;
+    ways_.clear();
     const NationRecord& me = *GetNationRecord(person_);
     if (land_.empty()) MapLand();
     ChooseObjective();
@@ -653,7 +738,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     AssignCarriers();
     if (plan_->carryCapturers) AssignRides();
     for (int round = 0; round < 3; ++round) {
-      for (u16 party = First(); party < Last(); ++party) {
+      for (u16 party : ActingOrder()) {
         if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
         if (!IsLive(party)) continue;
         const PartyRecord& p = GetPartyTable()[party];
@@ -672,6 +757,32 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int ActingRound(u16 party) const {
     if (IsStrikeEscort(strike_, party)) return 2;
     return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
+  }
+
+  // The order the parties act in. While an enemy holds the objective, those near it strike it
+  // first, artillery before the rest, and the capturing parties nearest it follow, the strongest
+  // first, to step on the moment it falls; everybody else after them. An objective standing empty
+  // gets its capturing parties first.
+  std::vector<u16> ActingOrder() const {
+    const POINT o = ObjectiveCell();
+    const bool held = Holder() != NO_INDEX && IsPartyDetectedBy(person_, Holder());
+    const bool empty = IsOnMap(o.x, o.y) && GetMapCell(o.x, o.y)->party == NO_INDEX;
+    std::vector<std::pair<int, u16>> keyed;
+    for (u16 p = First(); p < Last(); ++p) {
+      const PartyRecord& r = GetPartyTable()[p];
+      const int d = IsLive(p) && r.x < MAP_SIZE ? Dist(r.x, r.y, o.x, o.y) : 99;
+      int key = 100000 + p;
+      if (held && d <= 8 && !Captures(TypeOf(p)) && !r.protectMark && FightValue(TypeOf(p)) > TypeOf(p).defence[DOMAIN_GROUND]) {
+        key = (ArtilleryValue(TypeOf(p)) > 0 ? 0 : 100) + d;
+      } else if ((held || empty) && d <= 8 && Captures(TypeOf(p))) {
+        key = 1000 + (FULL_STRENGTH - r.strength) * 20 + d;
+      }
+      keyed.push_back({key, p});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<u16> order;
+    for (const auto& [key, p] : keyed) order.push_back(p);
+    return order;
   }
 
   // A party aboard a landing craft on a landing shoal, which may go ashore.
@@ -829,6 +940,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (least < (1 << 30)) return at;
       if (plan_->trucks > 0 && Closing() && FollowFront(party, at)) return at;
     }
+    if (w.category == CATEGORY_SUPPLY_TRUCK && SupplyGoal(at)) return at;
     if (ShipsCivilians(w)) {
       // A transport ship waits in port for the civilians coming aboard, then sails them to their
       // goal and ends its voyage there.
@@ -960,7 +1072,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // The nearest enemy seen close by (by the objective, a little further), else the objective,
     // where the capturing parties go.
     bool found = false;
-    int best = IsAir(w) ? 8 : 5;
+    int best = IsAir(w) ? 8 : Marching() ? 2 : 5;
     for (u16 e : enemies_) {
       const PartyRecord& r = GetPartyTable()[e];
       const int d = Dist(p.x, p.y, r.x, r.y) - (objective && Dist(r.x, r.y, obj.x, obj.y) <= 3 ? 3 : 0);
@@ -1008,6 +1120,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (!ClickMap(x, y, "attacking")) return false;
       if (A().actionMode != ACTION_MODE_ATTACK) {
         ++ledger_.attacks;
+        strikes_ += IsObjectiveCell(x, y);
         return true;
       }
     }
@@ -1046,10 +1159,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 pickup = accommodate_;
     const bool aboard = GetPartyTable()[party].status & PARTYST_ABOARD;
     const bool inLine = advancing_ && IsFighter(party) && IsObjectiveCell(goal.x, goal.y) && !Crossing();
+    // While an enemy holds the objective, its capturing parties wait two cells off and leave the
+    // cells beside it to those that strike it.
+    const bool waits = plan_->capturersWait && Captures(w) && IsObjectiveCell(goal.x, goal.y) && Holder() != NO_INDEX;
+    // A far goal by land is walked by the way round, not the straight line into a shore.
+    const std::vector<int>* way = nullptr;
+    if (plan_->walksTheWay && w.domain == DOMAIN_GROUND && !bySea && !toGoal && !aboard && IsOnMap(goal.x, goal.y) &&
+        Dist(GetPartyTable()[party].x, GetPartyTable()[party].y, goal.x, goal.y) > 4) {
+      way = &WayTo(goal, w);
+      if ((*way)[GetPartyTable()[party].y * MAP_SIZE + GetPartyTable()[party].x] < 0) way = nullptr;
+    }
     const POINT to = BestReachableCell([&](int x, int y) {
                                          if (toGoal) {
                                            const int steps = seaGoal_[y * MAP_SIZE + x];
                                            return steps < 0 ? 100000 : steps;
+                                         }
+                                         if (waits && Dist(x, y, goal.x, goal.y) <= 3) return std::abs(Dist(x, y, goal.x, goal.y) - 2);
+                                         if (way) {
+                                           const int c = (*way)[y * MAP_SIZE + x];
+                                           return c < 0 ? 100000 : c;
                                          }
                                          return bySea ? SeaScore(x, y) : Dist(x, y, goal.x, goal.y);
                                        },
@@ -1057,10 +1185,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                                          if ((home || embark) && x == goal.x && y == goal.y) return true;
                                          if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
                                          if (IsObjectiveCell(x, y) && !Captures(w)) return false;
+                                         if (waits && Dist(x, y, goal.x, goal.y) <= 1) return false;
                                          if (ArtilleryValue(w) && Dist(x, y, goal.x, goal.y) < 2 && IsObjectiveCell(goal.x, goal.y)) {
                                            return false;
                                          }
-                                         if (inLine && Dist(x, y, goal.x, goal.y) < front_ - 3) return false;
+                                         if (inLine && Dist(x, y, goal.x, goal.y) < front_ - 3 && !Strikes(party, x, y)) return false;
                                          return GetMapCell(x, y)->party == NO_INDEX;
                                        });
     // A carried party that finds no way ashore stays aboard.
@@ -1120,12 +1249,33 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool carried = p.transportMark != 0 || (p.status & PARTYST_ABOARD) || CarriesCivilians(w);
     // A capturing party on the site it goes for captures before it fights; a bomber on its way
     // to the objective does not stop to fight.
-    const bool capturing = Captures(w) && goal.x == p.x && goal.y == p.y;
+    const bool capturing = Captures(w) && ((goal.x == p.x && goal.y == p.y) || Seizes(goal));
     const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
-    if ((carried || capturing || bombing || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
+    const bool marching = Marching() && IsFighter(party);
+    if ((carried || capturing || bombing || marching || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
     for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) {
       Press(CMDBTN_CANCEL, "cancelling");
     }
+  }
+
+  // From the cell the party strikes an enemy that holds the objective: beside it, or for
+  // artillery two cells off; the line of the advance does not hold it back there.
+  bool Strikes(u16 party, int x, int y) const {
+    const POINT o = ObjectiveCell();
+    return Holder() != NO_INDEX && Dist(x, y, o.x, o.y) <= (ArtilleryValue(TypeOf(party)) > 0 ? 2 : 1);
+  }
+  // The enemy party standing on the objective, or NO_INDEX.
+  u16 Holder() const {
+    const POINT o = ObjectiveCell();
+    const u16 holder = IsOnMap(o.x, o.y) ? GetMapCell(o.x, o.y)->party : NO_INDEX;
+    return IsLive(holder) && !Friendly(GetPartyNation(holder)) ? holder : NO_INDEX;
+  }
+
+  // The selected capturing party goes for the objective and can step onto it now: it walks there
+  // before it fights.
+  bool Seizes(POINT goal) const {
+    return IsObjectiveCell(goal.x, goal.y) && GetMapCell(goal.x, goal.y)->party == NO_INDEX &&
+           (GetCellViewRecord(goal.x, goal.y)->flags & CELLVIEW_REACHABLE);
   }
 
   // ---- The production phase ----
@@ -1202,12 +1352,17 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
                                                     : producing_ != SITETYPE_AIRPORT && carriers < (civilians + 1) / 2 + 1);
-    // A headquarters dug in on the objective is worn down by artillery, which it cannot answer.
+    // A headquarters dug in on the objective is worn down by artillery, which it cannot answer;
+    // a plan may take artillery along from the start.
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
     const bool dugIn = IsLive(holder) && (TypeOf(holder).category == CATEGORY_HEADQUARTERS || plan_->artilleryOnAnyHolder);
-    const bool wantArtillery = dugIn && !Friendly(GetPartyNation(holder)) && artillery < 10 && ordered % 2 == 0;
+    const bool wantArtillery = ((dugIn && !Friendly(GetPartyNation(holder))) || plan_->artillery > artillery) &&
+                               artillery < std::max(10, plan_->artillery) && ordered % 2 == 0;
+    int trucks = orderedTrucks_;
+    for (u16 p = First(); p < Last(); ++p) trucks += IsLive(p) && TypeOf(p).category == CATEGORY_SUPPLY_TRUCK;
+    const bool wantTruck = trucks < plan_->supplyTrucks && ordered % 3 == 1 && producing_ != SITETYPE_AIRPORT;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
@@ -1249,6 +1404,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
       if (!wantCapturer && WantTruck() && w.category == CATEGORY_SUPPLY_TRUCK && price * 3 <= funds) score = 180000;
       if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
+      if (!wantCapturer && wantTruck && w.category == CATEGORY_SUPPLY_TRUCK && w.domain == DOMAIN_GROUND) score = 160000;
       if (score > bestScore) {
         bestScore = score;
         bestRow = row;
@@ -1258,8 +1414,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   void Produce(HWND dialog) {
-    orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = 0;
-    orderedTrucks_ = 0;
+    orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = orderedTrucks_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
@@ -1324,11 +1479,16 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         near += d <= 3;
         nearest = std::min(nearest, d);
       }
+      int fighters = 0;
+      for (u16 q = First(); q < Last(); ++q) {
+        fighters += IsLive(q) && IsFighter(q) && Dist(GetPartyTable()[q].x, GetPartyTable()[q].y, r.x, r.y) <= 3;
+      }
       const u16 holder = GetMapCell(r.x, r.y)->party;
       std::printf("; objective %d,%d: %d capture points by %d, durability %d, held by %d (type %d, strength %d), front %d%s, "
                   "capturers within 3: %d, nearest %d", r.x, r.y, r.capturePoints, r.capturingNation, r.durability,
                   IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].weapon : 0,
                   IsLive(holder) ? GetPartyTable()[holder].strength : 0, front_, advancing_ ? ", advancing" : "", near, nearest);
+      std::printf(", fighters within 3: %d, struck %d times the turn before", fighters, strikes_);
     }
     if (Crossing()) {
       std::printf("; landing craft");
@@ -1393,6 +1553,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   POINT stage_{};
   bool advancing_ = false, restage_ = false;
   int front_ = 0;
+  int strikes_ = 0;                // attacks on what holds the objective this turn
+  std::map<int, std::vector<int>> ways_;  // WayTo's costs this turn, by goal and move type
   std::vector<bool> objLand_;      // the objective's land when it lies across the sea
   std::vector<int> beachSea_;      // steps by sea to its landing shoals
   u16 landObjective_ = NO_INDEX;  // the objective they were planned for
