@@ -36,6 +36,7 @@
 #include "model/supply.h"
 #include "model/tables.h"
 #include "model/unit_types.h"
+#include "campaign_plan.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
 #include "shell/window_table.h"
@@ -268,6 +269,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     return false;
   }
+  // The steps by sea to the beaches where the person sees room to go ashore this turn.
+  void FindFreeBeaches() {
+    std::vector<int> free;
+    for (int c : beaches_) {
+      if (BeachFree(c % MAP_SIZE, c / MAP_SIZE)) free.push_back(c);
+    }
+    freeSea_ = free.empty() ? std::vector<int>{} : SeaSteps(free);
+  }
+  // A landing shoal with a cell of the objective's land beside it that the person sees empty,
+  // where a party can go ashore.
+  bool BeachFree(int x, int y) const {
+    for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+      u16 nx = static_cast<u16>(x), ny = static_cast<u16>(y);
+      if (!GetNeighbourCell(nx, ny, d) || !OnObjectiveLand(nx, ny)) continue;
+      const u16 there = GetMapCell(nx, ny)->party;
+      if (!IsLive(there) || (!Friendly(GetPartyNation(there)) && !IsPartyDetectedBy(person_, there))) return true;
+    }
+    return false;
+  }
   // Steps over the sea from a set of cells to every sea cell; -1 where the sea does not reach.
   static std::vector<int> SeaSteps(const std::vector<int>& from) {
     std::vector<int> steps(MAP_CELLS, -1);
@@ -295,6 +315,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     landObjective_ = objective_;
     objLand_.clear();
     beachSea_.clear();
+    beaches_.clear();
     if (objective_ == NO_INDEX || OnLand(o.x, o.y)) return;
     objLand_ = LandFrom(o.x, o.y);
     std::vector<int> ports;
@@ -314,6 +335,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
     }
     if (!beaches.empty()) beachSea_ = SeaSteps(beaches);
+    beaches_ = beaches;
+    ChooseLandingPort(ports);
     char line[120];
     std::snprintf(line, sizeof line, "turn %d: %d landing shoals within %d of the objective", GetGameState()->turn,
                   static_cast<int>(beaches.size()), nearest + 2);
@@ -323,7 +346,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // fewest steps by sea.
   int SeaScore(int x, int y) const {
     const POINT o = ObjectiveCell();
-    if (LandingShoal(x, y)) return Dist(x, y, o.x, o.y);
+    if (LandingShoal(x, y) && BeachFree(x, y)) return Dist(x, y, o.x, o.y);
+    const int free = freeSea_.empty() ? -1 : freeSea_[y * MAP_SIZE + x];
+    if (free >= 0) return 100 + free;
     const int steps = beachSea_.empty() ? -1 : beachSea_[y * MAP_SIZE + x];
     return steps < 0 ? 100000 : 100 + steps;
   }
@@ -335,6 +360,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (const auto& [site, room] : room_) {
       const SiteRecord& r = GetSiteTable()[site];
       const int d = Dist(p.x, p.y, r.x, r.y);
+      if (plan_.oneLandingPort && !IsLandingPort(r.x, r.y)) continue;
       if (room > 0 && OnLand(r.x, r.y) && d < best) {
         best = d;
         pick = site;
@@ -357,6 +383,100 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         room_[site] += TypeOf(q).cargoCapacity - r.cargoCount;
       }
     }
+  }
+
+  // The own port with the fewest steps by sea to the beaches, where a plan with one landing port
+  // builds its landing craft and boards its army.
+  void ChooseLandingPort(const std::vector<int>& ports) {
+    landingPort_ = POINT{-1, -1};
+    int fewest = 1 << 30;
+    for (int c : ports) {
+      const int steps = beachSea_.empty() ? -1 : beachSea_[c];
+      if (steps >= 0 && steps < fewest && OnLand(c % MAP_SIZE, c / MAP_SIZE)) {
+        fewest = steps;
+        landingPort_ = POINT{c % MAP_SIZE, c / MAP_SIZE};
+      }
+    }
+  }
+  bool IsLandingPort(int x, int y) const { return x == landingPort_.x && y == landingPort_.y; }
+  bool LandingPortTakes(u16 party) const {
+    if (!IsOnMap(landingPort_.x, landingPort_.y)) return false;
+    const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
+    return site < SITE_COUNT && Mine(GetSiteTable()[site].owner) && CanPartyUseSite(site, party);
+  }
+  // Whether the loaded landing craft in port sail this turn: with a convoy, when enough of them
+  // are full or they have waited long enough; else each one when it is nearly full or has waited.
+  void PlanConvoy() {
+    convoyGo_ = false;
+    if (!Crossing() || plan_.convoy <= 1) return;
+    int full = 0, loaded = 0, craft = 0;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (!IsLive(q) || !Lands(TypeOf(q))) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      ++craft;
+      if (!(r.status & PARTYST_STOWED) || r.cargoCount == 0) continue;
+      ++loaded;
+      full += r.cargoCount + 1 >= TypeOf(q).cargoCapacity;
+    }
+    if (loaded == 0) {
+      convoyWaited_ = 0;
+      return;
+    }
+    // While the ports still build craft for it, the convoy waits for its whole number, and for a
+    // clear way when its plan says so.
+    const int wanted = craft < plan_.landers ? plan_.convoy : std::min(plan_.convoy, craft);
+    convoyGo_ = (full >= wanted && (!plan_.clearLane || LaneClear())) || ++convoyWaited_ > plan_.convoyWait;
+    if (convoyGo_) {
+      char line[120];
+      std::snprintf(line, sizeof line, "turn %d: a convoy of %d landing craft sails (%d full)", GetGameState()->turn, loaded, full);
+      ledger_.events.push_back(line);
+      convoyWaited_ = 0;
+    }
+  }
+  // An enemy ship seen near the way from the landing port to the objective.
+  bool OnLane(u16 enemy) const {
+    const PartyRecord& e = GetPartyTable()[enemy];
+    const POINT o = ObjectiveCell();
+    const u16 domain = TypeOf(enemy).domain;
+    return (domain == DOMAIN_SEA || domain == DOMAIN_UNDERWATER) && IsOnMap(landingPort_.x, landingPort_.y) &&
+           Dist(landingPort_.x, landingPort_.y, e.x, e.y) + Dist(e.x, e.y, o.x, o.y) <= Dist(landingPort_.x, landingPort_.y, o.x, o.y) + 6;
+  }
+  bool LaneClear() const {
+    return std::none_of(enemies_.begin(), enemies_.end(), [&](u16 e) { return OnLane(e); });
+  }
+  // A warship's goal when it clears the convoy's way: the nearest enemy ship on it, else the
+  // landing craft at sea nearest the objective, else the landing port, off its way in.
+  POINT EscortGoal(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    const POINT o = ObjectiveCell();
+    int best = 1 << 30;
+    POINT at{p.x, p.y};
+    for (u16 e : enemies_) {
+      const int d = Dist(p.x, p.y, GetPartyTable()[e].x, GetPartyTable()[e].y);
+      if (OnLane(e) && d < best) {
+        best = d;
+        at = POINT{GetPartyTable()[e].x, GetPartyTable()[e].y};
+      }
+    }
+    if (best < (1 << 30)) return at;
+    for (u16 q = First(); q < Last(); ++q) {
+      const PartyRecord& r = GetPartyTable()[q];
+      if (!IsLive(q) || !Lands(TypeOf(q)) || (r.status & PARTYST_STOWED) || r.cargoCount == 0 || r.x >= MAP_SIZE) continue;
+      const int d = Dist(r.x, r.y, o.x, o.y);
+      if (d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    if (best < (1 << 30)) return at;
+    gathering_ = true;
+    return landingPort_;
+  }
+  bool SailsNow(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (!(p.status & PARTYST_STOWED)) return true;
+    if (plan_.convoy > 1) return convoyGo_;
+    return p.cargoCount + 1 >= TypeOf(party).cargoCapacity || ++waited_[party] > plan_.convoyWait;
   }
 
   // ---- Civilians to carry ----
@@ -514,7 +634,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     Muster();
     PlanLanding();
+    FindFreeBeaches();
     CountRoom();
+    PlanConvoy();
     AssignCarriers();
     for (u16 party = First(); party < Last(); ++party) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
@@ -660,11 +782,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (crossing && Lands(w)) {
       if (p.cargoCount > 0) {
         // On a landing shoal its cargo goes ashore; it sails when nearly full, or has waited.
-        if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED)) {
+        if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED) && BeachFree(p.x, p.y)) {
           stay = true;
           return at;
         }
-        if (p.cargoCount + 1 >= w.cargoCapacity || ++waited_[party] > 2 || !(p.status & PARTYST_STOWED)) {
+        if (SailsNow(party)) {
           waited_.erase(party);
           bySea_ = true;
           return obj;
@@ -675,6 +797,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (p.status & PARTYST_STOWED) {
         stay = true;  // waiting for its cargo
         return at;
+      }
+      if (plan_.oneLandingPort && LandingPortTakes(party)) {
+        home = true;
+        return landingPort_;
       }
       if (HomeOf(party, at)) home = true;
       else stay = true;
@@ -689,6 +815,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (ashore) {
       if (Captures(w)) claimed_.insert(objective_);
       return obj;
+    }
+    if (crossing && w.domain == DOMAIN_GROUND && plan_.gatherAtPort && IsOnMap(landingPort_.x, landingPort_.y)) {
+      gathering_ = true;  // waiting for room on the next landing, the way in left free
+      return landingPort_;
+    }
+    if (crossing && (w.domain == DOMAIN_SEA || w.domain == DOMAIN_UNDERWATER) && !IsAir(w) && plan_.clearLane &&
+        IsOnMap(landingPort_.x, landingPort_.y) && w.cargoCapacity == 0) {
+      return EscortGoal(party);
     }
     if (crossing && (w.domain == DOMAIN_SEA || w.domain == DOMAIN_UNDERWATER) && !IsAir(w)) {
       // Warships go ahead to the beach, fighting what they meet on the way.
@@ -811,7 +945,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
     // Its own site takes it in beside others; only capturing parties step onto the objective,
     // and a bomber stops beside it.
-    const bool bySea = bySea_, embark = embark_, toGoal = toGoal_;
+    const bool bySea = bySea_, embark = embark_, toGoal = toGoal_, gathering = gathering_;
     const u16 pickup = accommodate_;
     const bool aboard = GetPartyTable()[party].status & PARTYST_ABOARD;
     const bool inLine = advancing_ && IsFighter(party) && IsObjectiveCell(goal.x, goal.y) && !Crossing();
@@ -824,6 +958,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                                        },
                                        [&](int x, int y) {
                                          if ((home || embark) && x == goal.x && y == goal.y) return true;
+                                         if (gathering && Dist(x, y, goal.x, goal.y) <= 1) return false;
                                          if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
                                          if (IsObjectiveCell(x, y) && !Captures(w)) return false;
                                          if (ArtilleryValue(w) && Dist(x, y, goal.x, goal.y) < 2 && IsObjectiveCell(goal.x, goal.y)) {
@@ -880,7 +1015,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void Act(u16 party) {
     bool stay = false, home = false;
-    bySea_ = embark_ = toGoal_ = false;
+    bySea_ = embark_ = toGoal_ = gathering_ = false;
     accommodate_ = NO_INDEX;
     const POINT goal = GoalOf(party, stay, home);
     const PartyRecord& p = GetPartyTable()[party];
@@ -945,7 +1080,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       carriers += CarriesCivilians(TypeOf(p));
       civilians += GetPartyTable()[p].transportMark && !(GetPartyTable()[p].flags & PARTYFL_AUTO);
     }
-    const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < 3;
+    const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < plan_.landers &&
+                            (!plan_.oneLandingPort || IsLandingPort(producingAt_.x, producingAt_.y));
     bool port = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) port |= LiveSite(GetSiteTable()[s]) && Mine(GetSiteTable()[s].owner) && GetSiteTable()[s].type == SITETYPE_PORT;
     const bool wantCarrier = civilians > 0 && (port ? producing_ == SITETYPE_PORT && carriers < 1 + civilians / 6
@@ -954,8 +1090,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int artillery = 0;
     for (u16 p = First(); p < Last(); ++p) artillery += IsLive(p) && ArtilleryValue(TypeOf(p)) > 0;
     const u16 holder = objective_ != NO_INDEX ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-    const bool wantArtillery = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS &&
-                               artillery < 10 && ordered % 2 == 0;
+    const bool dugIn = IsLive(holder) && !Friendly(GetPartyNation(holder)) && TypeOf(holder).category == CATEGORY_HEADQUARTERS;
+    const bool wantArtillery = ((dugIn && artillery < 10) || artillery < plan_.artillery) && ordered % 2 == 0;
     int bestRow = -1, bestScore = -1;
     for (int row = 0;; ++row) {
       const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
@@ -965,7 +1101,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const long price = static_cast<long>(w.cost) * 10;
       int score = FightValue(w);
       if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
-        score = 300000 - static_cast<int>(price);
+        score = 300000 - static_cast<int>(price / w.cargoCapacity);  // the most room for the money
       } else if (wantCarrier && CarriesCivilians(w) && ShipsCivilians(w) == (producing_ == SITETYPE_PORT) && price * 2 <= funds) {
         score = 300000 - static_cast<int>(price);
       }
@@ -1107,6 +1243,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   }
 
   ForecastReadingHost host_;
+  CampaignPlan plan_;
   Ledger ledger_;
   std::map<int, u16> owners_;
   std::vector<u16> enemies_;
@@ -1119,12 +1256,18 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int front_ = 0;
   std::vector<bool> objLand_;      // the objective's land when it lies across the sea
   std::vector<int> beachSea_;      // steps by sea to its landing shoals
+  std::vector<int> beaches_;       // the landing shoals
+  std::vector<int> freeSea_;       // steps by sea to those with room to go ashore
   u16 landObjective_ = NO_INDEX;  // the objective they were planned for
+  POINT landingPort_{-1, -1};      // the own port nearest the beaches
+  bool convoyGo_ = false;          // the loaded landing craft sail this turn
+  int convoyWaited_ = 0;           // turns they have waited for a full convoy
   std::map<u16, int> room_;        // room on the landing craft in each own port
   std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
+  bool gathering_ = false;               // to wait by the landing port, off its way in
   std::vector<int> seaGoal_;
   POINT seaGoalAt_{-1, -1};
   u16 accommodate_ = NO_INDEX;          // the civilian the acting carrier takes aboard
@@ -1138,6 +1281,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const Game game = GetParam();
   const std::string id = std::string("QTV2002_") + game.scenario;
+  plan_ = PlanFor(id);
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
