@@ -10,7 +10,7 @@ CampaignPlan PlanNorthIsland() {
   plan.landers = 5;
   plan.oneLandingPort = true;
   plan.convoy = 4;
-  plan.convoyWait = 10;
+  plan.convoyWait = 4;
   plan.gatherAtPort = true;
   plan.clearLane = true;
   plan.artillery = 6;

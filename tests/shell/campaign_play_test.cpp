@@ -348,7 +348,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const POINT o = ObjectiveCell();
     if (LandingShoal(x, y) && BeachFree(x, y)) return Dist(x, y, o.x, o.y);
     const int free = freeSea_.empty() ? -1 : freeSea_[y * MAP_SIZE + x];
-    if (free >= 0) return 100 + free;
+    if (free >= 0) return 100 + free + (plan_.clearLane && NearEnemyShip(x, y) ? 8 : 0);
     const int steps = beachSea_.empty() ? -1 : beachSea_[y * MAP_SIZE + x];
     return steps < 0 ? 100000 : 100 + steps;
   }
@@ -440,6 +440,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const u16 domain = TypeOf(enemy).domain;
     return (domain == DOMAIN_SEA || domain == DOMAIN_UNDERWATER) && IsOnMap(landingPort_.x, landingPort_.y) &&
            Dist(landingPort_.x, landingPort_.y, e.x, e.y) + Dist(e.x, e.y, o.x, o.y) <= Dist(landingPort_.x, landingPort_.y, o.x, o.y) + 6;
+  }
+  bool NearEnemyShip(int x, int y) const {
+    return std::any_of(enemies_.begin(), enemies_.end(), [&](u16 e) {
+      const u16 domain = TypeOf(e).domain;
+      return (domain == DOMAIN_SEA || domain == DOMAIN_UNDERWATER) && Dist(x, y, GetPartyTable()[e].x, GetPartyTable()[e].y) <= 2;
+    });
   }
   bool LaneClear() const {
     return std::none_of(enemies_.begin(), enemies_.end(), [&](u16 e) { return OnLane(e); });
@@ -767,7 +773,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
       }
     }
-    if (NeedsRefill(party) && HomeOf(party, at)) {
+    const bool pressesOn = plan_.convoy > 1 && Lands(w) && p.cargoCount > 0;  // a loaded convoy does not turn back
+    if (NeedsRefill(party) && !pressesOn && HomeOf(party, at)) {
       home = true;
       return at;
     }
