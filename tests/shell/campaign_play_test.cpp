@@ -931,12 +931,21 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return false;
   }
 
+  // The cell the forecast's attack goes for: the defender's. The forecast the dialog shows carries
+  // no cells.
+  static POINT ForecastTarget(const BattleForecastRecord& f) {
+    if (IsLive(f.defender) && IsPartyOnMap(GetPartyTable()[f.defender])) {
+      return POINT{GetPartyTable()[f.defender].x, GetPartyTable()[f.defender].y};
+    }
+    return POINT{f.defenderResult.x, f.defenderResult.y};
+  }
   // The forecast favours the attack: it takes more than it loses and is not ruinous; an enemy on
   // the person's site or at its capital is fought whenever it can be hurt.
   bool Favourable(const BattleForecastRecord& f) const {
     const int dealt = f.attackerResult.forecastLosses, taken = f.defenderResult.forecastLosses;
     const int strength = f.attacker < PARTY_COUNT ? GetPartyTable()[f.attacker].strength : 0;
-    const int x = f.defenderResult.x, y = f.defenderResult.y;
+    const POINT target = ForecastTarget(f);
+    const int x = target.x, y = target.y;
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
