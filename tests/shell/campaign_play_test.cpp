@@ -478,6 +478,19 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     gathering_ = true;
     return landingPort_;
   }
+  // A loaded landing craft at sea that has not moved for three turns.
+  bool Stuck(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (p.status & PARTYST_STOWED) {
+      still_.erase(party);
+      return false;
+    }
+    auto& [cell, turns] = still_[party];
+    const int here = p.y * MAP_SIZE + p.x;
+    turns = cell == here ? turns + 1 : 0;
+    cell = here;
+    return turns >= 3;
+  }
   bool SailsNow(u16 party) {
     const PartyRecord& p = GetPartyTable()[party];
     if (!(p.status & PARTYST_STOWED)) return true;
@@ -619,6 +632,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
+    }
+    // A plan's one landing port, without which no landing sails, is kept like them.
+    if (plan_.oneLandingPort && IsOnMap(landingPort_.x, landingPort_.y)) {
+      const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
+      if (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) keep.push_back({landingPort_, true});
     }
     for (const auto& [k, own] : keep) {
       int threat = 0;
@@ -792,6 +810,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED) && BeachFree(p.x, p.y)) {
           stay = true;
           return at;
+        }
+        if (plan_.oneLandingPort && Stuck(party) && LandingPortTakes(party)) {
+          home = true;  // it found no way ashore: back to sail with the next convoy
+          return landingPort_;
         }
         if (SailsNow(party)) {
           waited_.erase(party);
@@ -1280,6 +1302,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int convoyWaited_ = 0;           // turns they have waited for a full convoy
   std::map<u16, int> room_;        // room on the landing craft in each own port
   std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
+  std::map<u16, std::pair<int, int>> still_;  // a loaded landing craft's cell and the turns it stayed there
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
