@@ -7,7 +7,9 @@
 struct CampaignPlan {
   // For an objective across the sea.
   int landers = 3;              // landing craft the ports keep
-  bool oneLandingPort = false;  // built and boarded only at the own port nearest the beaches
+  bool oneLandingPort = false;  // built and boarded only at the own port nearest the beaches,
+                                // which is guarded, and where a loaded craft finding no way
+                                // ashore comes back
   int convoy = 1;               // loaded landing craft that sail together
   int convoyWait = 2;           // turns the loaded craft wait in port for the rest
   bool gatherAtPort = false;    // ground parties without room wait by the landing port

@@ -1,8 +1,9 @@
-// QTV2002_7-1: the north island's capital 氷嶺島都 (32,4), the one marked site, lies two days'
-// sail from the north port 翠海北港 (15,6), on a small island its owner crowds with parties. A
+// QTV2002_7-1: the north island's capital 氷嶺島都 (32,4), the one marked site, lies three days'
+// sail from the north port 翠海北港 (15,6), on a small island its owner crowds with infantry. A
 // landing of three or four at a time dies on the beach. So the port builds a fleet of landing
-// ships, the army with its rocket and gun artillery gathers there and boards, and the fleet sails
-// together, so that a whole landing force comes ashore beside the capital in one turn.
+// ships and is guarded like the capital, the army with its rocket artillery gathers there and
+// boards, the warships go for the enemy ships seen on the way, and the loaded ships sail together
+// to the beaches where there is room to go ashore; a ship that finds none comes back for the next.
 #include "campaign_plan.h"
 
 CampaignPlan PlanNorthIsland() {
