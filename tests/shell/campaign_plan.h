@@ -60,6 +60,16 @@ struct CampaignPlan {
   int artillery = 0;
   // Supply trucks that drive with the army and refill its fighting parties at the front.
   int supplyTrucks = 0;
+  // For an objective across the sea.
+  int landers = 3;              // landing craft the ports keep
+  bool oneLandingPort = false;  // built and boarded only at the own port nearest the beaches,
+                                // which is guarded, and where a loaded craft finding no way
+                                // ashore comes back
+  int convoy = 1;               // loaded landing craft that sail together
+  int convoyWait = 2;           // turns the loaded craft wait in port for the rest
+  bool gatherAtPort = false;    // ground parties without room wait by the landing port
+  bool clearLane = false;       // the convoy waits while enemy ships are seen on its way, and the
+                                // warships go for them, then sail with it
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -371,6 +371,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     return false;
   }
+  // The steps by sea to the beaches where the person sees room to go ashore this turn.
+  void FindFreeBeaches() {
+    std::vector<int> free;
+    for (int c : beaches_) {
+      if (BeachFree(c % MAP_SIZE, c / MAP_SIZE)) free.push_back(c);
+    }
+    freeSea_ = free.empty() ? std::vector<int>{} : SeaSteps(free);
+  }
+  // A landing shoal with a cell of the objective's land beside it that the person sees empty,
+  // where a party can go ashore.
+  bool BeachFree(int x, int y) const {
+    for (unsigned d = 0; d < HEXDIR_COUNT; ++d) {
+      u16 nx = static_cast<u16>(x), ny = static_cast<u16>(y);
+      if (!GetNeighbourCell(nx, ny, d) || !OnObjectiveLand(nx, ny)) continue;
+      const u16 there = GetMapCell(nx, ny)->party;
+      if (!IsLive(there) || (!Friendly(GetPartyNation(there)) && !IsPartyDetectedBy(person_, there))) return true;
+    }
+    return false;
+  }
   // Steps over the sea from a set of cells to every sea cell; -1 where the sea does not reach.
   static std::vector<int> SeaSteps(const std::vector<int>& from) {
     std::vector<int> steps(MAP_CELLS, -1);
@@ -398,6 +417,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     landObjective_ = objective_;
     objLand_.clear();
     beachSea_.clear();
+    beaches_.clear();
     if (objective_ == NO_INDEX || OnLand(o.x, o.y)) return;
     objLand_ = LandFrom(o.x, o.y);
     std::vector<int> ports;
@@ -417,6 +437,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
     }
     if (!beaches.empty()) beachSea_ = SeaSteps(beaches);
+    beaches_ = beaches;
+    ChooseLandingPort(ports);
     char line[120];
     std::snprintf(line, sizeof line, "turn %d: %d landing shoals within %d of the objective", GetGameState()->turn,
                   static_cast<int>(beaches.size()), nearest + 2);
@@ -426,7 +448,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // fewest steps by sea.
   int SeaScore(int x, int y) const {
     const POINT o = ObjectiveCell();
-    if (LandingShoal(x, y)) return Dist(x, y, o.x, o.y);
+    if (LandingShoal(x, y) && BeachFree(x, y)) return Dist(x, y, o.x, o.y);
+    const int free = freeSea_.empty() ? -1 : freeSea_[y * MAP_SIZE + x];
+    if (free >= 0) return 100 + free + (plan_->clearLane && NearEnemyShip(x, y) ? 8 : 0);
     const int steps = beachSea_.empty() ? -1 : beachSea_[y * MAP_SIZE + x];
     return steps < 0 ? 100000 : 100 + steps;
   }
@@ -438,6 +462,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (const auto& [site, room] : room_) {
       const SiteRecord& r = GetSiteTable()[site];
       const int d = Dist(p.x, p.y, r.x, r.y);
+      if (plan_->oneLandingPort && !IsLandingPort(r.x, r.y)) continue;
       if (room > 0 && OnLand(r.x, r.y) && d < best) {
         best = d;
         pick = site;
@@ -531,6 +556,121 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const PartyRecord& c = GetPartyTable()[p.carrier];
     const POINT o = ObjectiveCell();
     return c.x < MAP_SIZE && Dist(c.x, c.y, o.x, o.y) <= DismountDistance() && CanCarriedPartyDeploy(party);
+  }
+
+  // ---- Landings by convoy ----
+
+  // The own port with the fewest steps by sea to the beaches, where a plan with one landing port
+  // builds its landing craft and boards its army.
+  void ChooseLandingPort(const std::vector<int>& ports) {
+    landingPort_ = POINT{-1, -1};
+    int fewest = 1 << 30;
+    for (int c : ports) {
+      const int steps = beachSea_.empty() ? -1 : beachSea_[c];
+      if (steps >= 0 && steps < fewest && OnLand(c % MAP_SIZE, c / MAP_SIZE)) {
+        fewest = steps;
+        landingPort_ = POINT{c % MAP_SIZE, c / MAP_SIZE};
+      }
+    }
+  }
+  bool IsLandingPort(int x, int y) const { return x == landingPort_.x && y == landingPort_.y; }
+  bool LandingPortTakes(u16 party) const {
+    if (!IsOnMap(landingPort_.x, landingPort_.y)) return false;
+    const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
+    return site < SITE_COUNT && Mine(GetSiteTable()[site].owner) && CanPartyUseSite(site, party);
+  }
+  // Whether the loaded landing craft in port sail this turn: with a convoy, when enough of them
+  // are full or they have waited long enough; else each one when it is nearly full or has waited.
+  void PlanConvoy() {
+    convoyGo_ = false;
+    if (!Crossing() || plan_->convoy <= 1) return;
+    int full = 0, loaded = 0, craft = 0;
+    for (u16 q = First(); q < Last(); ++q) {
+      if (!IsLive(q) || !Lands(TypeOf(q))) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      ++craft;
+      if (!(r.status & PARTYST_STOWED) || r.cargoCount == 0) continue;
+      ++loaded;
+      full += r.cargoCount + 1 >= TypeOf(q).cargoCapacity;
+    }
+    if (loaded == 0) {
+      convoyWaited_ = 0;
+      return;
+    }
+    // While the ports still build craft for it, the convoy waits for its whole number, and for a
+    // clear way when its plan says so.
+    const int wanted = craft < plan_->landers ? plan_->convoy : std::min(plan_->convoy, craft);
+    convoyGo_ = (full >= wanted && (!plan_->clearLane || LaneClear())) || ++convoyWaited_ > plan_->convoyWait;
+    if (convoyGo_) {
+      char line[120];
+      std::snprintf(line, sizeof line, "turn %d: a convoy of %d landing craft sails (%d full)", GetGameState()->turn, loaded, full);
+      ledger_.events.push_back(line);
+      convoyWaited_ = 0;
+    }
+  }
+  // An enemy ship seen near the way from the landing port to the objective.
+  bool OnLane(u16 enemy) const {
+    const PartyRecord& e = GetPartyTable()[enemy];
+    const POINT o = ObjectiveCell();
+    const u16 domain = TypeOf(enemy).domain;
+    return (domain == DOMAIN_SEA || domain == DOMAIN_UNDERWATER) && IsOnMap(landingPort_.x, landingPort_.y) &&
+           Dist(landingPort_.x, landingPort_.y, e.x, e.y) + Dist(e.x, e.y, o.x, o.y) <= Dist(landingPort_.x, landingPort_.y, o.x, o.y) + 6;
+  }
+  bool NearEnemyShip(int x, int y) const {
+    return std::any_of(enemies_.begin(), enemies_.end(), [&](u16 e) {
+      const u16 domain = TypeOf(e).domain;
+      return (domain == DOMAIN_SEA || domain == DOMAIN_UNDERWATER) && Dist(x, y, GetPartyTable()[e].x, GetPartyTable()[e].y) <= 2;
+    });
+  }
+  bool LaneClear() const {
+    return std::none_of(enemies_.begin(), enemies_.end(), [&](u16 e) { return OnLane(e); });
+  }
+  // A warship's goal when it clears the convoy's way: the nearest enemy ship on it, else the
+  // landing craft at sea nearest the objective, else the landing port, off its way in.
+  POINT EscortGoal(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    const POINT o = ObjectiveCell();
+    int best = 1 << 30;
+    POINT at{p.x, p.y};
+    for (u16 e : enemies_) {
+      const int d = Dist(p.x, p.y, GetPartyTable()[e].x, GetPartyTable()[e].y);
+      if (OnLane(e) && d < best) {
+        best = d;
+        at = POINT{GetPartyTable()[e].x, GetPartyTable()[e].y};
+      }
+    }
+    if (best < (1 << 30)) return at;
+    for (u16 q = First(); q < Last(); ++q) {
+      const PartyRecord& r = GetPartyTable()[q];
+      if (!IsLive(q) || !Lands(TypeOf(q)) || (r.status & PARTYST_STOWED) || r.cargoCount == 0 || r.x >= MAP_SIZE) continue;
+      const int d = Dist(r.x, r.y, o.x, o.y);
+      if (d < best) {
+        best = d;
+        at = POINT{r.x, r.y};
+      }
+    }
+    if (best < (1 << 30)) return at;
+    gathering_ = true;
+    return landingPort_;
+  }
+  // A loaded landing craft at sea that has not moved for three turns.
+  bool Stuck(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (p.status & PARTYST_STOWED) {
+      still_.erase(party);
+      return false;
+    }
+    auto& [cell, turns] = still_[party];
+    const int here = p.y * MAP_SIZE + p.x;
+    turns = cell == here ? turns + 1 : 0;
+    cell = here;
+    return turns >= 3;
+  }
+  bool SailsNow(u16 party) {
+    const PartyRecord& p = GetPartyTable()[party];
+    if (!(p.status & PARTYST_STOWED)) return true;
+    if (plan_->convoy > 1) return convoyGo_;
+    return p.cargoCount + 1 >= TypeOf(party).cargoCapacity || ++waited_[party] > plan_->convoyWait;
   }
 
   // ---- Civilians to carry ----
@@ -712,6 +852,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         keep.push_back({POINT{r.x, r.y}, false});
       }
     }
+    // A plan's one landing port, without which no landing sails, is kept like them.
+    if (plan_->oneLandingPort && IsOnMap(landingPort_.x, landingPort_.y)) {
+      const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
+      if (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) keep.push_back({landingPort_, true});
+    }
     for (const auto& [k, own] : keep) {
       int threat = 0;
       for (u16 e : enemies_) threat += Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, k.x, k.y) <= 7;
@@ -734,7 +879,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     Muster();
     PlanLanding();
+    FindFreeBeaches();
     CountRoom();
+    PlanConvoy();
     AssignCarriers();
     if (plan_->carryCapturers) AssignRides();
     for (int round = 0; round < 3; ++round) {
@@ -975,13 +1122,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         return POINT{GetPartyTable()[pickup_[party]].x, GetPartyTable()[pickup_[party]].y};
       }
     }
+    const bool pressesOn = plan_->convoy > 1 && Lands(w) && p.cargoCount > 0;  // a loaded convoy does not turn back
     if (NeedsRefill(party) && p.strength > 3 && plan_->truckRefills && TruckNear(party, at)) return at;
     if (MainGunEmpty(party) && plan_->truckRefills && Closing() && Dist(p.x, p.y, ObjectiveCell().x, ObjectiveCell().y) <= 6 && TruckNear(party, at)) return at;
     if (NeedsRefill(party) && plan_->repairInHangars && p.strength <= 3 && RepairHome(party, at)) {
       home = true;
       return at;
     }
-    if (NeedsRefill(party) && HomeOf(party, at)) {
+    if (NeedsRefill(party) && !pressesOn && HomeOf(party, at)) {
       home = true;
       return at;
     }
@@ -996,11 +1144,15 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (crossing && Lands(w)) {
       if (p.cargoCount > 0) {
         // On a landing shoal its cargo goes ashore; it sails when nearly full, or has waited.
-        if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED)) {
+        if (LandingShoal(p.x, p.y) && !(p.status & PARTYST_STOWED) && BeachFree(p.x, p.y)) {
           stay = true;
           return at;
         }
-        if (p.cargoCount + 1 >= w.cargoCapacity || ++waited_[party] > 2 || !(p.status & PARTYST_STOWED)) {
+        if (plan_->oneLandingPort && Stuck(party) && LandingPortTakes(party)) {
+          home = true;  // it found no way ashore: back to sail with the next convoy
+          return landingPort_;
+        }
+        if (SailsNow(party)) {
           waited_.erase(party);
           bySea_ = true;
           return obj;
@@ -1011,6 +1163,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (p.status & PARTYST_STOWED) {
         stay = true;  // waiting for its cargo
         return at;
+      }
+      if (plan_->oneLandingPort && LandingPortTakes(party)) {
+        home = true;
+        return landingPort_;
       }
       if (HomeOf(party, at)) home = true;
       else stay = true;
@@ -1025,6 +1181,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (ashore) {
       if (Captures(w)) claimed_.insert(objective_);
       return obj;
+    }
+    if (crossing && w.domain == DOMAIN_GROUND && plan_->gatherAtPort && IsOnMap(landingPort_.x, landingPort_.y)) {
+      gathering_ = true;  // waiting for room on the next landing, the way in left free
+      return landingPort_;
+    }
+    if (crossing && (w.domain == DOMAIN_SEA || w.domain == DOMAIN_UNDERWATER) && !IsAir(w) && plan_->clearLane &&
+        IsOnMap(landingPort_.x, landingPort_.y) && w.cargoCapacity == 0) {
+      return EscortGoal(party);
     }
     if (crossing && (w.domain == DOMAIN_SEA || w.domain == DOMAIN_UNDERWATER) && !IsAir(w)) {
       // Warships go ahead to the beach, fighting what they meet on the way.
@@ -1128,15 +1292,21 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return false;
   }
 
+  // The cell the forecast's attack goes for: the defender's. The forecast the dialog shows carries
+  // no cells.
+  static POINT ForecastTarget(const BattleForecastRecord& f) {
+    if (IsLive(f.defender) && IsPartyOnMap(GetPartyTable()[f.defender])) {
+      return POINT{GetPartyTable()[f.defender].x, GetPartyTable()[f.defender].y};
+    }
+    return POINT{f.defenderResult.x, f.defenderResult.y};
+  }
   // The forecast favours the attack: it takes more than it loses and is not ruinous; an enemy on
   // the person's site or at its capital is fought whenever it can be hurt.
   bool Favourable(const BattleForecastRecord& f) const {
     const int dealt = f.attackerResult.forecastLosses, taken = f.defenderResult.forecastLosses;
     const int strength = f.attacker < PARTY_COUNT ? GetPartyTable()[f.attacker].strength : 0;
-    // The forecast names the defender; where it stands is on the map.
-    const bool placed = f.defender < PARTY_COUNT && IsLive(f.defender);
-    const int x = placed ? GetPartyTable()[f.defender].x : f.defenderResult.x;
-    const int y = placed ? GetPartyTable()[f.defender].y : f.defenderResult.y;
+    const POINT target = ForecastTarget(f);
+    const int x = target.x, y = target.y;
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
@@ -1155,7 +1325,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
     // Its own site takes it in beside others; only capturing parties step onto the objective,
     // and a bomber stops beside it.
-    const bool bySea = bySea_, embark = embark_, toGoal = toGoal_;
+    const bool bySea = bySea_, embark = embark_, toGoal = toGoal_, gathering = gathering_;
     const u16 pickup = accommodate_;
     const bool aboard = GetPartyTable()[party].status & PARTYST_ABOARD;
     const bool inLine = advancing_ && IsFighter(party) && IsObjectiveCell(goal.x, goal.y) && !Crossing();
@@ -1183,6 +1353,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
                                        },
                                        [&](int x, int y) {
                                          if ((home || embark) && x == goal.x && y == goal.y) return true;
+                                         if (gathering && Dist(x, y, goal.x, goal.y) <= 1) return false;
                                          if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
                                          if (IsObjectiveCell(x, y) && !Captures(w)) return false;
                                          if (waits && Dist(x, y, goal.x, goal.y) <= 1) return false;
@@ -1240,7 +1411,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   void Act(u16 party) {
     bool stay = false, home = false;
-    bySea_ = embark_ = toGoal_ = false;
+    bySea_ = embark_ = toGoal_ = gathering_ = false;
     accommodate_ = NO_INDEX;
     const POINT goal = GoalOf(party, stay, home);
     const PartyRecord& p = GetPartyTable()[party];
@@ -1339,7 +1510,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       carriers += CarriesCivilians(TypeOf(p));
       civilians += GetPartyTable()[p].transportMark && !(GetPartyTable()[p].flags & PARTYFL_AUTO);
     }
-    const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < 3;
+    const bool wantLander = producing_ == SITETYPE_PORT && Crossing() && landers < plan_->landers &&
+                            (!plan_->oneLandingPort || IsLandingPort(producingAt_.x, producingAt_.y));
     // With the plan, a city builds carriers for the capturing infantry while the objective is far.
     int riders = orderedCarriers_, capturers = orderedCapturers_;
     for (u16 p = First(); p < Last(); ++p) {
@@ -1378,7 +1550,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       int score = FightValue(w);
       if (wantLander && Lands(w) && w.domain == DOMAIN_SEA && price * 2 <= funds) {
-        score = 300000 - static_cast<int>(price);
+        score = 300000 - static_cast<int>(price / w.cargoCapacity);  // the most room for the money
       } else if (wantCarrier && CarriesCivilians(w) && ShipsCivilians(w) == (producing_ == SITETYPE_PORT) && price * 2 <= funds) {
         score = 300000 - static_cast<int>(price);
       } else if (wantRider && RidesCapturers(w) && price * 3 <= funds) {
@@ -1557,13 +1729,20 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<int, std::vector<int>> ways_;  // WayTo's costs this turn, by goal and move type
   std::vector<bool> objLand_;      // the objective's land when it lies across the sea
   std::vector<int> beachSea_;      // steps by sea to its landing shoals
+  std::vector<int> beaches_;       // the landing shoals
+  std::vector<int> freeSea_;       // steps by sea to those with room to go ashore
   u16 landObjective_ = NO_INDEX;  // the objective they were planned for
+  POINT landingPort_{-1, -1};      // the own port nearest the beaches
+  bool convoyGo_ = false;          // the loaded landing craft sail this turn
+  int convoyWaited_ = 0;           // turns they have waited for a full convoy
   std::map<u16, int> room_;        // room on the landing craft in each own port
   std::map<u16, int> waited_;      // turns a loaded landing craft has waited in port
+  std::map<u16, std::pair<int, int>> still_;  // a loaded landing craft's cell and the turns it stayed there
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
   std::map<u16, u16> ride_;        // capturing party to its carrier and carrier to its first rider
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
+  bool gathering_ = false;               // to wait by the landing port, off its way in
   std::vector<int> seaGoal_;
   POINT seaGoalAt_{-1, -1};
   u16 accommodate_ = NO_INDEX;          // the civilian the acting carrier takes aboard
