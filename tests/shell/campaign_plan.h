@@ -47,6 +47,11 @@ struct CampaignPlan {
   // The person's funds outlast the enemy's: an attack that loses a little more than it deals is
   // still made.
   bool attrition = false;
+  // While an enemy holds the objective, the parties near it strike it first, artillery first, and
+  // the line of the advance gives way beside it; the capturing parties follow, the strongest first,
+  // and step onto it the moment it falls; once a capture is in hand the forces go on to the next
+  // objective; the front is that of at most ten leading parties.
+  bool holderFirst = false;
   // Far goals by land are walked the cheapest way round a sea or a range, not the straight line
   // into its shore, where an army on the crow's line stalls.
   bool walksTheWay = false;

@@ -7,6 +7,7 @@ namespace {
 
 const CampaignPlanEntry kPlan("4-1", CampaignPlan{
                                          .objectives = {},
+                                         .holderFirst = true,
                                          .walksTheWay = true,
                                          .marches = true,
                                          .capturersWait = true,

@@ -230,6 +230,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // A needed site being captured: an own capturing party stands on it and its capture points run
   // for the person's side.
   bool InHand(u16 s) const {
+    if (!plan_->holderFirst) return false;
     const SiteRecord& r = GetSiteTable()[s];
     const u16 q = GetMapCell(r.x, r.y)->party;
     return IsLive(q) && Mine(GetPartyNation(q)) && Captures(TypeOf(q)) && r.capturingNation != 0 &&
@@ -805,7 +806,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // How many fighting parties lead the advance: a quarter of them, but never more than a road's
   // width fits ahead of the line, or a large army crawls behind its own vanguard.
-  static std::size_t LeadingGroup(std::size_t fighters) { return std::min<std::size_t>(fighters / 4, 10); }
+  std::size_t LeadingGroup(std::size_t fighters) const {
+    return plan_->holderFirst ? std::min<std::size_t>(fighters / 4, 10) : fighters / 4;
+  }
 
   // A ground party that fights, on the map.
   bool IsFighter(u16 party) const {
@@ -912,8 +915,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // gets its capturing parties first.
   std::vector<u16> ActingOrder() const {
     const POINT o = ObjectiveCell();
-    const bool held = Holder() != NO_INDEX && IsPartyDetectedBy(person_, Holder());
-    const bool empty = IsOnMap(o.x, o.y) && GetMapCell(o.x, o.y)->party == NO_INDEX;
+    const bool held = plan_->holderFirst && Holder() != NO_INDEX && IsPartyDetectedBy(person_, Holder());
+    const bool empty = plan_->holderFirst && IsOnMap(o.x, o.y) && GetMapCell(o.x, o.y)->party == NO_INDEX;
     std::vector<std::pair<int, u16>> keyed;
     for (u16 p = First(); p < Last(); ++p) {
       const PartyRecord& r = GetPartyTable()[p];
@@ -1433,7 +1436,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // artillery two cells off; the line of the advance does not hold it back there.
   bool Strikes(u16 party, int x, int y) const {
     const POINT o = ObjectiveCell();
-    return Holder() != NO_INDEX && Dist(x, y, o.x, o.y) <= (ArtilleryValue(TypeOf(party)) > 0 ? 2 : 1);
+    return plan_->holderFirst && Holder() != NO_INDEX && Dist(x, y, o.x, o.y) <= (ArtilleryValue(TypeOf(party)) > 0 ? 2 : 1);
   }
   // The enemy party standing on the objective, or NO_INDEX.
   u16 Holder() const {
@@ -1445,7 +1448,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // The selected capturing party goes for the objective and can step onto it now: it walks there
   // before it fights.
   bool Seizes(POINT goal) const {
-    return IsObjectiveCell(goal.x, goal.y) && GetMapCell(goal.x, goal.y)->party == NO_INDEX &&
+    return plan_->holderFirst && IsObjectiveCell(goal.x, goal.y) && GetMapCell(goal.x, goal.y)->party == NO_INDEX &&
            (GetCellViewRecord(goal.x, goal.y)->flags & CELLVIEW_REACHABLE);
   }
 
