@@ -57,6 +57,18 @@ void disptext(HDC dc, int x, int y, const char* text, int size, int vertical, in
   DeleteObject(font);
 }
 
+int DispTextWidth(HDC dc, const char* text, int size, int gothic) {
+  if (!dc || !text) return 0;
+  HFONT font = CreateTextFont(size, gothic);
+  if (!font) return 0;
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  return static_cast<int>(extent.cx);
+}
+
 void DrawSolidRectangle(HDC dc, int x, int y, int width, int height, COLORREF colour) {
   if (!dc) return;
   HBRUSH brush = CreateSolidBrush(colour);

@@ -19,6 +19,8 @@ HFONT CreateFixedPitchFont(int height);
 // two single-byte ones, and never half of a double-byte character. A font that cannot be made
 // shows message 119 ("disptext") and draws nothing.
 void disptext(HDC dc, int x, int y, const char* text, int size, int vertical, int gothic);
+// The width of one line of text across as disptext draws it (0 when the font cannot be made).
+int DispTextWidth(HDC dc, const char* text, int size, int gothic);
 
 // A width x height rectangle at (x, y) filled and outlined in one colour; the DC's brush and pen
 // are put back.

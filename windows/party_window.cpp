@@ -329,11 +329,12 @@ LRESULT CodeDispProc(HWND footer, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(footer, &ps);
-      RECT box{2, 1, 88, ClientSize(footer).cy - 1};
+      const std::string count = Format("%s  %2d/%3d", LoadText(IDS_PARTY_COUNT).c_str(), g_table.count, PARTY_TABLE_ROWS);
+      // The box reaches x 88, or further where the face's text would run into its edge.
+      RECT box{2, 1, std::max(88, 6 + DispTextWidth(dc, count.c_str(), 12, 1) + 4), ClientSize(footer).cy - 1};
       DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
       SetTextColor(dc, RGB(0, 0, 0));
-      disptext(dc, 6, 2, Format("%s  %2d/%3d", LoadText(IDS_PARTY_COUNT).c_str(), g_table.count, PARTY_TABLE_ROWS).c_str(),
-               12, 0, 1);
+      disptext(dc, 6, 2, count.c_str(), 12, 0, 1);
       EndPaint(footer, &ps);
       return 0;
     }

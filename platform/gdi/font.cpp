@@ -370,6 +370,16 @@ namespace platform {
 
 void UseBuiltinFont(int mode) { gdi::g_builtin.store(mode < 0 ? -1 : mode ? 1 : 0); }
 
+std::vector<std::string> MissingInstalledFaces() {
+  std::vector<std::string> missing;
+  std::lock_guard lock(gdi::FontMutex());
+  for (auto k : {gdi::FaceKind::kGothic, gdi::FaceKind::kGothicProportional, gdi::FaceKind::kMincho,
+                 gdi::FaceKind::kMinchoProportional}) {
+    if (!gdi::OpenFace(gdi::FaceFile(k))) missing.emplace_back(gdi::FaceFile(k));
+  }
+  return missing;
+}
+
 void ClearGlyphCache() {
   std::lock_guard lock(gdi::FontMutex());
   gdi::Fonts().clear();

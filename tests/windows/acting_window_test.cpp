@@ -102,6 +102,7 @@ TEST_F(ActingWindow, NoneWithoutAMapViewOrInANetworkGameAndAHiddenViewClosesIt) 
 }
 
 TEST_F(ActingWindow, MadeWhileTheFrameIsMinimisedItStaysHiddenUntilTheFrameIsRestored) {
+  DrawWithInstalledFaces();
   ShowWindow(frame, SW_MINIMIZE);
   platform::RunUntilIdle();
   HWND window = CreateThinkMemoryDialog(frame);

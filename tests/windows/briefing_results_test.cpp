@@ -68,6 +68,7 @@ std::string TwoPairsOfOperationText() {
 }
 
 TEST_F(Briefing, NextWalksThePairsOfEachPageAndSkipsTheEmptyOnes) {
+  DrawWithInstalledFaces();
   WriteBriefing(TwoPairsOfOperationText());
   GetGameState()->productionPhase = 0;
   std::vector<std::pair<int, int>> seen;
@@ -174,6 +175,7 @@ TEST_F(Briefing, PicturesAndTextsStayInsideTheirBuffers) {
 }
 
 TEST_F(Briefing, TheOperationPageBlinksTheMissionMarks) {
+  DrawWithInstalledFaces();
   WriteBriefing(TwoPairsOfOperationText());
   GetNationTable()[0].victory = VICTORY_CAPITALS | VICTORY_TRANSPORT;
   SetTerrain(30, 20, SITETYPE_CAPITAL);
@@ -231,6 +233,7 @@ TEST_F(Results, TheValueScaleOfAGraph) {
 }
 
 TEST_F(Results, AGameThatEndedOnTurn37GrowsItsGraphsATurnEvery100Milliseconds) {
+  DrawWithInstalledFaces();
   GetGameState()->turn = 37;
   for (unsigned t = 0; t <= 37; ++t) GetWarStatsRecord(1, t)->sitesOwned = static_cast<u16>(t);
   std::vector<int> grown;
@@ -260,6 +263,7 @@ TEST_F(Results, AGameThatEndedOnTurn37GrowsItsGraphsATurnEvery100Milliseconds) {
 }
 
 TEST_F(Results, AVictoryShowsItsEndingAndPlaysTheJingleOnce) {
+  DrawWithInstalledFaces();
   SetGameOutcome(GAME_OUTCOME_VICTORY);
   std::string last;
   int result = Run([&](HWND dialog) {

@@ -19,6 +19,12 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool g_installedFaces = false;  // the test draws with the installed faces
+
+}  // namespace
+
 void InfoWindowTest::TwoNations(const char* blue, const char* red) {
   SetNation(1, NATION_CTRL_HUMAN, 0x1);
   SetNation(2, NATION_CTRL_COMPUTER, 0x2);
@@ -66,6 +72,8 @@ void InfoWindowTest::TearDown() {
   platform::SetRegistryStorePath("");
   FreeGameMemory();
   DesktopTest::TearDown();
+  platform::UseBuiltinFont(-1);
+  g_installedFaces = false;
 }
 
 COLORREF InfoWindowTest::PixelAt(HWND window, int x, int y) {
@@ -93,7 +101,18 @@ bool InfoWindowTest::NeedsPaint(HWND window) {
   return GetUpdateRect(window, &r, FALSE) != 0;
 }
 
+void InfoWindowTest::DrawWithInstalledFaces() {
+  for (const std::string& file : platform::MissingInstalledFaces()) {
+    ADD_FAILURE() << "the face " << file << " is missing (scripts/setup installs fonts-ipafont-gothic and "
+                  << "fonts-ipafont-mincho): the screenshot would show boxes";
+  }
+  platform::UseBuiltinFont(0);
+  g_installedFaces = true;
+}
+
 void InfoWindowTest::KeepScreenshot(HWND window, const std::string& name) {
+  EXPECT_TRUE(g_installedFaces) << name << ": a screenshot for a person draws with the installed faces";
   platform::RunUntilIdle();
-  platform::SaveWindowScreenshot(window, std::string(TVWIN_TEST_SHOTS) + "/" + name + ".bmp");
+  const std::string path = std::string(TVWIN_TEST_SHOTS) + "/" + name + ".bmp";
+  EXPECT_TRUE(platform::SaveWindowScreenshot(window, path)) << path;
 }

@@ -24,6 +24,10 @@ class InfoWindowTest : public DesktopTest {
   static int CountColour(HWND window, RECT r, COLORREF colour);
   // Whether the window waits to be painted.
   static bool NeedsPaint(HWND window);
+  // Draws the windows made from here on with the installed faces, as a person sees them, rather
+  // than with the built-in face of fixed metrics (every box alike); fails the test when a face file
+  // is missing. A test that keeps a screenshot calls it before it makes its windows.
+  static void DrawWithInstalledFaces();
   // Saves the window as it shows into the build folder's screenshots, for a person to look at.
   static void KeepScreenshot(HWND window, const std::string& name);
 

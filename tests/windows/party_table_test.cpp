@@ -158,6 +158,7 @@ class PartyWindow : public PartyTable {
 };
 
 TEST_F(PartyWindow, TheHeaderSortsByItsColumnsAndASecondPressReverses) {
+  DrawWithInstalledFaces();
   Party(4, "delta", 5);
   Party(1, "alpha", 9);
   Party(7, "charlie", 5);
@@ -182,6 +183,22 @@ TEST_F(PartyWindow, TheHeaderSortsByItsColumnsAndASecondPressReverses) {
   EXPECT_TRUE(IsPartyTableReversed()) << "another column keeps the order's direction";
   EXPECT_EQ(Name(0), "delta");
   KeepScreenshot(window, "unit_table");
+}
+
+TEST_F(PartyWindow, TheFootersCountStaysInsideItsSunkenBox) {
+  DrawWithInstalledFaces();
+  for (u16 slot = 0; slot < 15; ++slot) Party(slot, "unit", 10);
+  Open();
+  // The box's right edge is its white column; the text is black.
+  const int buttons = static_cast<int>(ClientSize(footer).cx) - 160;
+  int edge = -1, ink = -1;
+  for (int x = 0; x < buttons; ++x) {
+    if (PixelAt(footer, x, 8) == RGB(255, 255, 255)) edge = x;
+    if (CountColour(footer, RECT{x, 0, x + 1, 16}, RGB(0, 0, 0)) > 0) ink = x;
+  }
+  ASSERT_GT(edge, 0);
+  EXPECT_LT(ink, edge - 1) << "the text runs into the box's right edge at " << edge;
+  EXPECT_EQ(CountColour(footer, RECT{edge, 2, edge + 1, 14}, RGB(255, 255, 255)), 12) << "the edge is whole";
 }
 
 TEST_F(PartyWindow, AnEmptyRowBeepsAndDisablesTheButtons) {

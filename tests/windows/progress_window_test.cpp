@@ -125,6 +125,7 @@ TEST_F(StatusTable, ForcesAreCountedByClassAsTheUsersNationSeesThem) {
 }
 
 TEST_F(StatusTable, TheButtonsChooseTheViewAndAnEmptyMapHasNoShareStrip) {
+  DrawWithInstalledFaces();
   HWND window = CreateProgressWindow(client);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetToolWindow(WIN_PROGRESS), window);
@@ -150,6 +151,7 @@ TEST_F(StatusTable, TheButtonsChooseTheViewAndAnEmptyMapHasNoShareStrip) {
 }
 
 TEST_F(StatusTable, TheIncomeChartDrawsEveryNationAtWar) {
+  DrawWithInstalledFaces();
   GetGameState()->turn = 4;
   for (unsigned t = 0; t < 4; ++t) {
     GetWarStatsRecord(1, t)->income = 10000 * (t + 1);

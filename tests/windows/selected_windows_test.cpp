@@ -52,6 +52,7 @@ class SelectedWindows : public InfoWindowTest {
 };
 
 TEST_F(SelectedWindows, ThePartyWindowShowsWhatTheCurrentNationSees) {
+  DrawWithInstalledFaces();
   HWND window = CreatePartyInfoWindow(frame);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetToolWindow(WIN_PARTY_INFO), window);
@@ -128,6 +129,7 @@ TEST_F(SelectedWindows, AClickOnThePartysIconOpensItsDetailsUnlessItIsHidden) {
 }
 
 TEST_F(SelectedWindows, TheTerrainWindowShowsTheSiteAndItsOwner) {
+  DrawWithInstalledFaces();
   HWND window = CreateTerrainInfoWindow(frame);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(platform::ReadWindowText(window), "選択地形情報");
@@ -157,7 +159,9 @@ TEST_F(SelectedWindows, TheTerrainWindowShowsTheSiteAndItsOwner) {
     EXPECT_EQ(CountColour(window, RECT{51, 67, 70, 80}, kWhite) > 0, c.durabilityShown) << c.name;
     EXPECT_GT(CountColour(window, RECT{56, 26, 150, 40}, kWhite), 0) << c.name << ": the terrain's name";
   }
+  GetSiteTable()[0].durability = 10;  // the city whole again, for the screenshot
   SelectCell(10, 10, 0);
+  SendMessage(window, UM_REFRESH, 0, 0);
   KeepScreenshot(window, "terrain_info");
 }
 
@@ -229,6 +233,7 @@ TEST_F(NationWindow, WhatASiteTypeHolds) {
 }
 
 TEST_F(NationWindow, ARefreshRepaintsOnlyWhenTheSitesOrTheFundsChanged) {
+  DrawWithInstalledFaces();
   SetNation(1, NATION_CTRL_HUMAN, 0x1);
   GetNationTable()[0].funds = 5000;
   GetNationTable()[0].siteCounts[0] = 1;
@@ -265,6 +270,7 @@ TEST_F(NationWindow, ARefreshRepaintsOnlyWhenTheSitesOrTheFundsChanged) {
 class TerrainList : public InfoWindowTest {};
 
 TEST_F(TerrainList, TheColumnsOfTheKindsInTheirOrder) {
+  DrawWithInstalledFaces();
   HWND window = CreateTerrainWindow(client);
   ASSERT_NE(window, nullptr);
   HWND list = GetDlgItem(window, TERRAIN_LIST_ID);

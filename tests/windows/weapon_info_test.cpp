@@ -87,6 +87,7 @@ TEST_F(WeaponInfo, EachColumnSortsStablyWithTheTypeAsTieBreak) {
 }
 
 TEST_F(WeaponInfo, TheButtonsSortTheListAndEachTypeKeepsItsRowNumber) {
+  DrawWithInstalledFaces();
   HWND window = CreateWeaponInfoWindow(client);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(GetToolWindow(WIN_WEAPON), window);
@@ -128,6 +129,7 @@ TEST_F(WeaponInfo, ADoubleClickOpensTheSheetOfTheRowsType) {
 }
 
 TEST_F(WeaponInfo, TheTransformButtonFollowsTheChainOneStepAPress) {
+  DrawWithInstalledFaces();
   WeaponRecord& a = GetWeaponTable()[10];
   a.abilities = ABILITY_TRANSFORM;
   a.transform = 11;

@@ -130,6 +130,9 @@ bool SaveWindowScreenshot(HWND window, const std::string& nativePath);
 // Text: 1 draws every font with the layer's built-in face of fixed metrics (win/gdi.h), 0 with the
 // installed faces, -1 as the backend says (the built-in face unless the sdl backend runs).
 void UseBuiltinFont(int mode);
+// The files of the installed faces that are missing or cannot be opened (empty when every one is
+// there); text then falls back to the next face, and at last to the built-in one.
+std::vector<std::string> MissingInstalledFaces();
 // Forgets every rasterised glyph (the next text rasterises again).
 void ClearGlyphCache();
 
