@@ -7,7 +7,8 @@
 // infantry steps on when the others have cleared it. Infantry crosses the southern desert a cell or
 // two a turn, so personnel carriers take it to the front. 紅砂首長国 holds the way with as many
 // parties as the person and far smaller funds, so the person accepts a fight that costs it a
-// little more.
+// little more, but it strikes a party on a capital, which answers many times over, and one that
+// broke into its own land on the same terms as any other.
 #include "campaign_plan.h"
 
 namespace {
@@ -22,6 +23,8 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
+                                         .holderOnTerms = true,
+                                         .intrudersOnTerms = true,
                                      });
 
 }  // namespace

@@ -1313,10 +1313,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
-    if (intruder) return dealt > 0;
+    if (intruder && !plan_->intrudersOnTerms) return dealt > 0;
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
-    if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
+    if (Dist(x, y, o.x, o.y) <= 1 && !plan_->holderOnTerms) return dealt > 0 && taken < strength;
     // A richer side trades three for four.
     if (plan_->attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
     if (advancing_) return dealt > 0 && dealt * plan_->tradeTenths >= taken * 10 && taken < strength;
