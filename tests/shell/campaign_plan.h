@@ -80,6 +80,11 @@ struct CampaignPlan {
   bool holderOnTerms = false;
   // So is an enemy on one of the person's sites or by its capital, not whenever it can be hurt.
   bool intrudersOnTerms = false;
+  // A stronger capturing party beside the objective takes the place of a weak one capturing it.
+  bool swapsCapturers = false;
+  // Turns: once the capturing party on the objective ends the capture within so many, the forces
+  // go on to the next while a garrison stays with it (0: they stay until it falls).
+  int onwardInHand = 0;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

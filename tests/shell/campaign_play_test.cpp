@@ -39,6 +39,7 @@
 #include "model/tables.h"
 #include "model/unit_types.h"
 #include "campaign_plan.h"
+#include "campaign_plan_8_1.h"
 #include "campaign_plan_9_1.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
@@ -230,11 +231,19 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // A needed site being captured: an own capturing party stands on it and its capture points run
   // for the person's side.
   bool InHand(u16 s) const {
-    if (!plan_->holderFirst) return false;
+    if (!plan_->holderFirst && !FallsSoon(s)) return false;
     const SiteRecord& r = GetSiteTable()[s];
     const u16 q = GetMapCell(r.x, r.y)->party;
     return IsLive(q) && Mine(GetPartyNation(q)) && Captures(TypeOf(q)) && r.capturingNation != 0 &&
            IsAlliedByRelations(r.capturingNation, person_);
+  }
+
+  // With the plan, a capture counts as in hand once the party on the site ends it within so many
+  // turns at its strength.
+  bool FallsSoon(u16 s) const {
+    const SiteRecord& r = GetSiteTable()[s];
+    const u16 q = plan_->onwardInHand > 0 ? GetMapCell(r.x, r.y)->party : NO_INDEX;
+    return IsLive(q) && r.capturePoints <= plan_->onwardInHand * GetPartyTable()[q].strength;
   }
 
   // The one site the forces go for together: kept while it is needed, else the needed site
@@ -272,7 +281,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void NoteTaken() {
     if (objective_ == NO_INDEX) return;
     const SiteRecord& r = GetSiteTable()[objective_];
-    if (!LiveSite(r) || !Mine(r.owner)) return;
+    if (!LiveSite(r) || (!Mine(r.owner) && !(plan_->onwardFromLastTaken && InHand(objective_)))) return;
     lastTaken_ = POINT{r.x, r.y};
     taken_.insert(objective_);
   }
@@ -851,6 +860,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (!LiveSite(r)) continue;
       if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
       if (plan_->garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
+      if (plan_->onwardInHand > 0 && !Mine(r.owner) && taken_.count(s) && NeededSite(s)) keep.push_back({POINT{r.x, r.y}, true});
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
@@ -888,6 +898,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     AssignCarriers();
     if (plan_->carryCapturers) AssignRides();
     for (int round = 0; round < 3; ++round) {
+      if (round == 1 && plan_->swapsCapturers) SwapCapturers();
       for (u16 party : ActingOrder()) {
         if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
         if (!IsLive(party)) continue;
@@ -907,6 +918,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int ActingRound(u16 party) const {
     if (IsStrikeEscort(strike_, party)) return 2;
     return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
+  }
+
+  // A weak capturing party on the objective steps aside for a stronger one beside it, which steps
+  // on and captures.
+  void SwapCapturers() {
+    const POINT o = ObjectiveCell();
+    u16 off = NO_INDEX, on = NO_INDEX;
+    if (HasFailure() || !CapturerSwap(person_, o, off, on)) return;
+    for (const auto& [party, goal] : {std::pair{off, POINT{GetPartyTable()[on].x, GetPartyTable()[on].y}}, std::pair{on, o}}) {
+      if (HasFailure() || (party == on && GetMapCell(o.x, o.y)->party != NO_INDEX) || !Select(party)) return;
+      bySea_ = embark_ = toGoal_ = gathering_ = false;
+      accommodate_ = NO_INDEX;
+      WalkTo(party, goal, false, false);
+      for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) Press(CMDBTN_CANCEL, "cancelling");
+    }
+    char line[120];
+    std::snprintf(line, sizeof line, "turn %d: a capturer of strength %d takes the place of one of %d on %d,%d", GetGameState()->turn,
+                  GetPartyTable()[on].strength, GetPartyTable()[off].strength, o.x, o.y);
+    ledger_.events.push_back(line);
   }
 
   // The order the parties act in. While an enemy holds the objective, those near it strike it
