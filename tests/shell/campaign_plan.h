@@ -85,6 +85,8 @@ struct CampaignPlan {
   // Turns: once the capturing party on the objective ends the capture within so many, the forces
   // go on to the next while a garrison stays with it (0: they stay until it falls).
   int onwardInHand = 0;
+  // The capital and the cities nearest the objective buy first, not the capital.
+  bool buildsNearFront = false;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

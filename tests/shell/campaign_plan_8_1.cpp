@@ -10,7 +10,8 @@
 // little more, but it strikes a party on a capital, which answers many times over, and one that
 // broke into its own land on the same terms as any other. A capital falls in fewer turns to a
 // stronger capturing party, so one beside it takes the place of a weak one; once its fall is
-// three turns off, the forces go on and a garrison stays with it.
+// three turns off, the forces go on and a garrison stays with it. The capital lies far behind
+// the front, so the cities nearest the objective buy first.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -36,6 +37,7 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .intrudersOnTerms = true,
                                          .swapsCapturers = true,
                                          .onwardInHand = 3,
+                                         .buildsNearFront = true,
                                      });
 
 }  // namespace

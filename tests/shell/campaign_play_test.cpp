@@ -1484,6 +1484,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // ---- The production phase ----
 
+  // With the plan the capital and the cities nearest the objective buy first, so that what the
+  // funds and the party limit allow comes out near the front; the airports and ports after them.
+  int NearFrontRank(const SiteRecord& r, int rank) const {
+    const POINT o = ObjectiveCell();
+    if (objective_ == NO_INDEX || (r.type != SITETYPE_CAPITAL && r.type != SITETYPE_LARGE_CITY)) return 1000 + rank;
+    return Dist(r.x, r.y, o.x, o.y);
+  }
+
   void PlayEndPhase() override {
     phaseFunds_ = GetNationRecord(person_)->funds;
     strikeSaving_ = false;
@@ -1498,7 +1506,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
-      if (rank >= 0) sites.push_back({rank, s});
+      if (rank >= 0) sites.push_back({plan_->buildsNearFront ? NearFrontRank(r, rank) : rank, s});
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
