@@ -87,6 +87,8 @@ struct CampaignPlan {
   int onwardInHand = 0;
   // The capital and the cities nearest the objective buy first, not the capital.
   bool buildsNearFront = false;
+  // The capturing parties attack no one: a capture counts the strength of the party on the site.
+  bool sparesCapturers = false;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -11,7 +11,8 @@
 // broke into its own land on the same terms as any other. A capital falls in fewer turns to a
 // stronger capturing party, so one beside it takes the place of a weak one; once its fall is
 // three turns off, the forces go on and a garrison stays with it. The capital lies far behind
-// the front, so the cities nearest the objective buy first.
+// the front, so the cities nearest the objective buy first, and the capturing infantry fights no
+// one on the way, to reach a capital at the strength that takes it soonest.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -38,6 +39,7 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .swapsCapturers = true,
                                          .onwardInHand = 3,
                                          .buildsNearFront = true,
+                                         .sparesCapturers = true,
                                      });
 
 }  // namespace

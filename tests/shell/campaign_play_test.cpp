@@ -1456,10 +1456,19 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool capturing = Captures(w) && ((goal.x == p.x && goal.y == p.y) || Seizes(goal));
     const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
     const bool marching = Marching() && IsFighter(party);
-    if ((carried || capturing || bombing || marching || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
+    const bool spared = Spared(party);
+    if ((carried || capturing || bombing || marching || spared || !Attack("attacking")) && !stay) {
+      WalkTo(party, goal, home, !carried && !spared);
+    }
     for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) {
       Press(CMDBTN_CANCEL, "cancelling");
     }
+  }
+
+  // With the plan a capturing party fights no one, so that it reaches the objective at the
+  // strength that takes it soonest.
+  bool Spared(u16 party) const {
+    return plan_->sparesCapturers && Captures(TypeOf(party)) && TypeOf(party).domain == DOMAIN_GROUND;
   }
 
   // From the cell the party strikes an enemy that holds the objective: beside it, or for
