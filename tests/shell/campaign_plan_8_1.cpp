@@ -12,7 +12,8 @@
 // stronger capturing party, so one beside it takes the place of a weak one; once its fall is
 // three turns off, the forces go on and a garrison stays with it. The capital lies far behind
 // the front, so the cities nearest the objective buy first, and the capturing infantry fights no
-// one on the way, to reach a capital at the strength that takes it soonest.
+// one on the way, to reach a capital at the strength that takes it soonest. The straight way east
+// crosses the dunes, so the forces walk the cheapest way round.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -34,6 +35,7 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
+                                         .walksTheWay = true,
                                          .holderOnTerms = true,
                                          .intrudersOnTerms = true,
                                          .swapsCapturers = true,
