@@ -8,12 +8,9 @@
 // two a turn, so personnel carriers take it to the front. 紅砂首長国 holds the way with as many
 // parties as the person and far smaller funds, so the person accepts a fight that costs it a
 // little more, but it strikes a party on a capital, which answers many times over, and one that
-// broke into its own land on the same terms as any other. A capital falls in fewer turns to a
-// stronger capturing party, so one beside it takes the place of a weak one; once its fall is
-// three turns off, the forces go on and a garrison stays with it. The capital lies far behind
-// the front, so the cities nearest the objective buy first, and the capturing infantry fights no
-// one on the way, to reach a capital at the strength that takes it soonest. The straight way east
-// crosses the dunes, so the forces walk the cheapest way round.
+// broke into its own land on the same terms as any other. The front lies thirty cells and more
+// from home, so supply trucks drive with the army and a party short of fuel or ammunition refills
+// beside one rather than walking home, and artillery goes along from the start.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -29,19 +26,17 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .objectives = {},
                                          .artilleryOnAnyHolder = true,
                                          .pressOn = true,
+                                         .truckRefills = true,
                                          .onwardFromLastTaken = true,
                                          .garrisonTakenCapitals = true,
                                          .lineOfForcesAhead = true,
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
-                                         .walksTheWay = true,
+                                         .artillery = 6,
+                                         .supplyTrucks = 4,
                                          .holderOnTerms = true,
                                          .intrudersOnTerms = true,
-                                         .swapsCapturers = true,
-                                         .onwardInHand = 3,
-                                         .buildsNearFront = true,
-                                         .sparesCapturers = true,
                                      });
 
 }  // namespace
