@@ -11,6 +11,9 @@
 // broke into its own land on the same terms as any other. The front lies thirty cells and more
 // from home, so supply trucks drive with the army and a party short of fuel or ammunition refills
 // beside one rather than walking home, and artillery goes along from the start.
+// A capital falls in fewer turns to a stronger capturing party, so one beside it takes the place
+// of a weak one; once its fall is three turns off, the forces go on and a garrison stays with it.
+// The straight way east crosses the dunes, so the forces walk the cheapest way round.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -33,10 +36,13 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
+                                         .walksTheWay = true,
                                          .artillery = 6,
                                          .supplyTrucks = 4,
                                          .holderOnTerms = true,
                                          .intrudersOnTerms = true,
+                                         .swapsCapturers = true,
+                                         .onwardInHand = 3,
                                      });
 
 }  // namespace
