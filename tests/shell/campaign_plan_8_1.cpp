@@ -13,7 +13,6 @@
 // beside one rather than walking home, and artillery goes along from the start.
 // A capital falls in fewer turns to a stronger capturing party, so one beside it takes the place
 // of a weak one; once its fall is three turns off, the forces go on and a garrison stays with it.
-// The straight way east crosses the dunes, so the forces walk the cheapest way round.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -36,7 +35,6 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
-                                         .walksTheWay = true,
                                          .artillery = 6,
                                          .supplyTrucks = 4,
                                          .holderOnTerms = true,
