@@ -82,13 +82,6 @@ struct CampaignPlan {
   bool intrudersOnTerms = false;
   // A stronger capturing party beside the objective takes the place of a weak one capturing it.
   bool swapsCapturers = false;
-  // Turns: once the capturing party on the objective ends the capture within so many, the forces
-  // go on to the next while a garrison stays with it (0: they stay until it falls).
-  int onwardInHand = 0;
-  // The capital and the cities nearest the objective buy first, not the capital.
-  bool buildsNearFront = false;
-  // The capturing parties attack no one: a capture counts the strength of the party on the site.
-  bool sparesCapturers = false;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -8,11 +8,8 @@
 // two a turn, so personnel carriers take it to the front. 紅砂首長国 holds the way with as many
 // parties as the person and far smaller funds, so the person accepts a fight that costs it a
 // little more, but it strikes a party on a capital, which answers many times over, and one that
-// broke into its own land on the same terms as any other. The front lies thirty cells and more
-// from home, so supply trucks drive with the army and a party short of fuel or ammunition refills
-// beside one rather than walking home, and artillery goes along from the start.
-// A capital falls in fewer turns to a stronger capturing party, so one beside it takes the place
-// of a weak one; once its fall is three turns off, the forces go on and a garrison stays with it.
+// broke into its own land on the same terms as any other. A capital falls in fewer turns to a
+// stronger capturing party, so one beside it takes the place of a weak one.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -28,19 +25,15 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .objectives = {},
                                          .artilleryOnAnyHolder = true,
                                          .pressOn = true,
-                                         .truckRefills = true,
                                          .onwardFromLastTaken = true,
                                          .garrisonTakenCapitals = true,
                                          .lineOfForcesAhead = true,
                                          .carryCapturers = true,
                                          .capturersLast = true,
                                          .attrition = true,
-                                         .artillery = 6,
-                                         .supplyTrucks = 4,
                                          .holderOnTerms = true,
                                          .intrudersOnTerms = true,
                                          .swapsCapturers = true,
-                                         .onwardInHand = 3,
                                      });
 
 }  // namespace

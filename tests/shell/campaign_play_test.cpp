@@ -231,19 +231,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // A needed site being captured: an own capturing party stands on it and its capture points run
   // for the person's side.
   bool InHand(u16 s) const {
-    if (!plan_->holderFirst && !FallsSoon(s)) return false;
+    if (!plan_->holderFirst) return false;
     const SiteRecord& r = GetSiteTable()[s];
     const u16 q = GetMapCell(r.x, r.y)->party;
     return IsLive(q) && Mine(GetPartyNation(q)) && Captures(TypeOf(q)) && r.capturingNation != 0 &&
            IsAlliedByRelations(r.capturingNation, person_);
-  }
-
-  // With the plan, a capture counts as in hand once the party on the site ends it within so many
-  // turns at its strength.
-  bool FallsSoon(u16 s) const {
-    const SiteRecord& r = GetSiteTable()[s];
-    const u16 q = plan_->onwardInHand > 0 ? GetMapCell(r.x, r.y)->party : NO_INDEX;
-    return IsLive(q) && r.capturePoints <= plan_->onwardInHand * GetPartyTable()[q].strength;
   }
 
   // The one site the forces go for together: kept while it is needed, else the needed site
@@ -281,7 +273,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void NoteTaken() {
     if (objective_ == NO_INDEX) return;
     const SiteRecord& r = GetSiteTable()[objective_];
-    if (!LiveSite(r) || (!Mine(r.owner) && !(plan_->onwardFromLastTaken && InHand(objective_)))) return;
+    if (!LiveSite(r) || !Mine(r.owner)) return;
     lastTaken_ = POINT{r.x, r.y};
     taken_.insert(objective_);
   }
@@ -860,7 +852,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (!LiveSite(r)) continue;
       if (Mine(r.owner) && r.victoryMark && r.type != SITETYPE_CAPITAL) keep.push_back({POINT{r.x, r.y}, true});
       if (plan_->garrisonTakenCapitals && Mine(r.owner) && taken_.count(s)) keep.push_back({POINT{r.x, r.y}, true});
-      if (plan_->onwardInHand > 0 && !Mine(r.owner) && taken_.count(s) && NeededSite(s)) keep.push_back({POINT{r.x, r.y}, true});
       if (!Mine(r.owner) && Friendly(r.owner) && r.owner != NATION_COUNT && r.type == SITETYPE_CAPITAL) {
         keep.push_back({POINT{r.x, r.y}, false});
       }
@@ -1456,19 +1447,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool capturing = Captures(w) && ((goal.x == p.x && goal.y == p.y) || Seizes(goal));
     const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
     const bool marching = Marching() && IsFighter(party);
-    const bool spared = Spared(party);
-    if ((carried || capturing || bombing || marching || spared || !Attack("attacking")) && !stay) {
-      WalkTo(party, goal, home, !carried && !spared);
-    }
+    if ((carried || capturing || bombing || marching || !Attack("attacking")) && !stay) WalkTo(party, goal, home, !carried);
     for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) {
       Press(CMDBTN_CANCEL, "cancelling");
     }
-  }
-
-  // With the plan a capturing party fights no one, so that it reaches the objective at the
-  // strength that takes it soonest.
-  bool Spared(u16 party) const {
-    return plan_->sparesCapturers && Captures(TypeOf(party)) && TypeOf(party).domain == DOMAIN_GROUND;
   }
 
   // From the cell the party strikes an enemy that holds the objective: beside it, or for
@@ -1493,14 +1475,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // ---- The production phase ----
 
-  // With the plan the capital and the cities nearest the objective buy first, so that what the
-  // funds and the party limit allow comes out near the front; the airports and ports after them.
-  int NearFrontRank(const SiteRecord& r, int rank) const {
-    const POINT o = ObjectiveCell();
-    if (objective_ == NO_INDEX || (r.type != SITETYPE_CAPITAL && r.type != SITETYPE_LARGE_CITY)) return 1000 + rank;
-    return Dist(r.x, r.y, o.x, o.y);
-  }
-
   void PlayEndPhase() override {
     phaseFunds_ = GetNationRecord(person_)->funds;
     strikeSaving_ = false;
@@ -1515,7 +1489,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
-      if (rank >= 0) sites.push_back({plan_->buildsNearFront ? NearFrontRank(r, rank) : rank, s});
+      if (rank >= 0) sites.push_back({rank, s});
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
