@@ -82,9 +82,6 @@ struct CampaignPlan {
   bool intrudersOnTerms = false;
   // A stronger capturing party beside the objective takes the place of a weak one capturing it.
   bool swapsCapturers = false;
-  // Tenths: at its party limit the person replaces its losses at once, so it attacks when it
-  // deals at least this many tenths of what it takes (0: as everywhere else).
-  int tradeAtLimit = 0;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -9,9 +9,7 @@
 // parties as the person and far smaller funds, so the person accepts a fight that costs it a
 // little more, but it strikes a party on a capital, which answers many times over, and one that
 // broke into its own land on the same terms as any other. A capital falls in fewer turns to a
-// stronger capturing party, so one beside it takes the place of a weak one. At its party limit,
-// with funds it cannot spend, the person buys every loss again at once, so it attacks when it
-// deals half of what it takes.
+// stronger capturing party, so one beside it takes the place of a weak one.
 #include "campaign_plan_8_1.h"
 
 #include "campaign_plan.h"
@@ -36,7 +34,6 @@ const CampaignPlanEntry kPlan("8-1", CampaignPlan{
                                          .holderOnTerms = true,
                                          .intrudersOnTerms = true,
                                          .swapsCapturers = true,
-                                         .tradeAtLimit = 5,
                                      });
 
 }  // namespace

@@ -911,13 +911,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
   }
 
-  // Every party the person may field is on the map, so what it loses it buys again at once.
-  bool AtPartyLimit() const {
-    int live = 0;
-    for (u16 p = First(); p < Last(); ++p) live += IsLive(p);
-    return live + 5 >= PARTIES_PER_NATION;
-  }
-
   // A weak capturing party on the objective steps aside for a stronger one beside it, which steps
   // on and captures.
   void SwapCapturers() {
@@ -1345,7 +1338,6 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
     if (Dist(x, y, o.x, o.y) <= 1 && !plan_->holderOnTerms) return dealt > 0 && taken < strength;
-    if (plan_->tradeAtLimit > 0 && AtPartyLimit()) return dealt > 0 && dealt * 10 >= taken * plan_->tradeAtLimit && taken < strength;
     // A richer side trades three for four.
     if (plan_->attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
     if (advancing_) return dealt > 0 && dealt * plan_->tradeTenths >= taken * 10 && taken < strength;
