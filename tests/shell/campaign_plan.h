@@ -75,6 +75,13 @@ struct CampaignPlan {
   bool gatherAtPort = false;    // ground parties without room wait by the landing port
   bool clearLane = false;       // the convoy waits while enemy ships are seen on its way, and the
                                 // warships go for them, then sail with it
+  // What holds the objective or stands beside it is fought on the same terms as any other enemy,
+  // not whenever the attacker survives: a party on a capital answers an attack many times over.
+  bool holderOnTerms = false;
+  // So is an enemy on one of the person's sites or by its capital, not whenever it can be hurt.
+  bool intrudersOnTerms = false;
+  // A stronger capturing party beside the objective takes the place of a weak one capturing it.
+  bool swapsCapturers = false;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

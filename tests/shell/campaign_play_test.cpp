@@ -39,6 +39,7 @@
 #include "model/tables.h"
 #include "model/unit_types.h"
 #include "campaign_plan.h"
+#include "campaign_plan_8_1.h"
 #include "campaign_plan_9_1.h"
 #include "person_fixture.h"
 #include "shell/shell_host.h"
@@ -888,6 +889,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     AssignCarriers();
     if (plan_->carryCapturers) AssignRides();
     for (int round = 0; round < 3; ++round) {
+      if (round == 1 && plan_->swapsCapturers) SwapCapturers();
       for (u16 party : ActingOrder()) {
         if (HasFailure() || !GetToolWindow(WIN_VIEW)) return;
         if (!IsLive(party)) continue;
@@ -907,6 +909,25 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int ActingRound(u16 party) const {
     if (IsStrikeEscort(strike_, party)) return 2;
     return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
+  }
+
+  // A weak capturing party on the objective steps aside for a stronger one beside it, which steps
+  // on and captures.
+  void SwapCapturers() {
+    const POINT o = ObjectiveCell();
+    u16 off = NO_INDEX, on = NO_INDEX;
+    if (HasFailure() || !CapturerSwap(person_, o, off, on)) return;
+    for (const auto& [party, goal] : {std::pair{off, POINT{GetPartyTable()[on].x, GetPartyTable()[on].y}}, std::pair{on, o}}) {
+      if (HasFailure() || (party == on && GetMapCell(o.x, o.y)->party != NO_INDEX) || !Select(party)) return;
+      bySea_ = embark_ = toGoal_ = gathering_ = false;
+      accommodate_ = NO_INDEX;
+      WalkTo(party, goal, false, false);
+      for (int i = 0; i < 3 && A().moveState != MOVE_STATE_IDLE && !HasFailure(); ++i) Press(CMDBTN_CANCEL, "cancelling");
+    }
+    char line[120];
+    std::snprintf(line, sizeof line, "turn %d: a capturer of strength %d takes the place of one of %d on %d,%d", GetGameState()->turn,
+                  GetPartyTable()[on].strength, GetPartyTable()[off].strength, o.x, o.y);
+    ledger_.events.push_back(line);
   }
 
   // The order the parties act in. While an enemy holds the objective, those near it strike it
@@ -1313,10 +1334,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const NationRecord& me = *GetNationRecord(person_);
     const u16 site = IsOnMap(x, y) ? GetMapCell(x, y)->site : NO_INDEX;
     const bool intruder = (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) || Dist(x, y, me.capitalX, me.capitalY) <= 2;
-    if (intruder) return dealt > 0;
+    if (intruder && !plan_->intrudersOnTerms) return dealt > 0;
     // What holds the objective, or stands beside it, is worn down whenever the attacker survives.
     const POINT o = ObjectiveCell();
-    if (Dist(x, y, o.x, o.y) <= 1) return dealt > 0 && taken < strength;
+    if (Dist(x, y, o.x, o.y) <= 1 && !plan_->holderOnTerms) return dealt > 0 && taken < strength;
     // A richer side trades three for four.
     if (plan_->attrition) return dealt > 0 && dealt * 4 >= taken * 3 && taken < strength;
     if (advancing_) return dealt > 0 && dealt * plan_->tradeTenths >= taken * 10 && taken < strength;
