@@ -70,9 +70,12 @@ struct CampaignPlan {
   bool gatherAtPort = false;    // ground parties without room wait by the landing port
   bool clearLane = false;       // the convoy waits while enemy ships are seen on its way, and the
                                 // warships go for them, then sail with it
-  // Sites the victory does not need that the forces take first, in this order, while an enemy
-  // holds them: an airport within a bomber's reach of a capital.
-  std::vector<POINT> takeFirst{};
+  // Sites the victory does not need that the forces take on the way, while an enemy holds them,
+  // before the objective named beside each: an airport within a bomber's reach of a capital.
+  struct OnTheWay {
+    POINT at, before;
+  };
+  std::vector<OnTheWay> takeFirst{};
   // Own sites kept garrisoned like the capital, each calling at most so many parties however
   // many enemies come near; the capital's number caps its own garrison.
   struct Hold {

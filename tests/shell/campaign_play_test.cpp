@@ -244,8 +244,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     NoteTaken();
     bool open = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) open |= NeededSite(s) && !InHand(s);
-    objective_ = FirstTaken();
-    if (objective_ == NO_INDEX) objective_ = PlannedObjective(open);
+    objective_ = PlannedObjective(open);
+    if (const u16 first = FirstTaken(objective_); first != NO_INDEX) objective_ = first;
     const POINT from = ObjectiveOrigin();
     int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
@@ -311,11 +311,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     return NO_INDEX;
   }
-  // The first site of the plan's takeFirst that stands and an enemy holds.
-  u16 FirstTaken() const {
-    for (const POINT& at : plan_->takeFirst) {
+  // The first site the plan takes on the way to the objective that stands and an enemy holds.
+  u16 FirstTaken(u16 objective) const {
+    for (const CampaignPlan::OnTheWay& way : plan_->takeFirst) {
+      const POINT at = way.at;
       const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
-      if (s >= SITE_COUNT) continue;
+      if (s >= SITE_COUNT || objective >= SITE_COUNT) continue;
+      if (GetSiteTable()[objective].x != way.before.x || GetSiteTable()[objective].y != way.before.y) continue;
       const SiteRecord& r = GetSiteTable()[s];
       if (LiveSite(r) && r.durability > 0 && r.owner >= 1 && r.owner <= NATION_COUNT && !Friendly(r.owner)) return s;
     }
@@ -1495,6 +1497,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
       if (rank >= 0) sites.push_back({plan_->buyNearObjective ? NearObjectiveRank(r) : rank, s});
+      if (plan_->savesForBombers && r.type == SITETYPE_AIRPORT && NearObjectiveRank(r) <= 14) {
+        sites.back().first -= 1000;  // its bombers first, the nearest airport's before the rest
+      }
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
@@ -1525,7 +1530,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const POINT o = ObjectiveCell();
     int bombers = orderedBombers_;
     for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
-    return producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
+    const bool needed = plan_->takeFirst.empty() || (objective_ != NO_INDEX && NeededSite(objective_));  // no bombs for a site to take
+    return producing_ == SITETYPE_AIRPORT && bombers < 4 && needed && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
   }
 
   // The plan wants more supply trucks than there are and are ordered.
@@ -1723,7 +1729,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
       }
     }
-    if (strike_.Active()) {
+    if (strike_.Active() || plan_->savesForBombers) {
       std::printf("; bombers");
       for (u16 q = First(); q < Last(); ++q) {
         const PartyRecord& r = GetPartyTable()[q];
