@@ -18,7 +18,7 @@ const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .supplyTrucks = 2,
                                          .takeFirst = {{{52, 36}, {56, 28}}},
                                          .holds = {{31, 30, 20}, {31, 20, 6}, {45, 38, 6}, {52, 36, 8}},
-                                         .advanceWith = 12,
+                                         .advanceWith = 6,
                                          .savesForBombers = true,
                                          .buyNearObjective = true,
                                      });
