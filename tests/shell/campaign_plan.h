@@ -75,6 +75,25 @@ struct CampaignPlan {
   bool gatherAtPort = false;    // ground parties without room wait by the landing port
   bool clearLane = false;       // the convoy waits while enemy ships are seen on its way, and the
                                 // warships go for them, then sail with it
+  // Sites the victory does not need that the forces take on the way, while an enemy holds them,
+  // before the objective named beside each: an airport within a bomber's reach of a capital.
+  struct OnTheWay {
+    POINT at, before;
+  };
+  std::vector<OnTheWay> takeFirst{};
+  // Own sites kept garrisoned like the capital, each calling at most so many parties however
+  // many enemies come near; the capital's number caps its own garrison.
+  struct Hold {
+    int x, y, most;
+  };
+  std::vector<Hold> holds{};
+  // The fighting parties massed that go, whatever their share of the army; 0: the share decides.
+  int advanceWith = 0;
+  // An airport that wants a bomber may spend the whole funds on one; while they do not yet pay
+  // for it, the phase buys nothing more, so that they save up.
+  bool savesForBombers = false;
+  // The producing sites nearest the objective spend first.
+  bool buyNearObjective = false;
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -246,6 +246,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     bool open = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) open |= NeededSite(s) && !InHand(s);
     objective_ = PlannedObjective(open);
+    if (const u16 first = FirstTaken(objective_); first != NO_INDEX) objective_ = first;
     const POINT from = ObjectiveOrigin();
     int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
@@ -310,6 +311,33 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (s < SITE_COUNT && NeededSite(s) && !(open && InHand(s))) return s;
     }
     return NO_INDEX;
+  }
+  // The first site the plan takes on the way to the objective that stands and an enemy holds.
+  u16 FirstTaken(u16 objective) const {
+    for (const CampaignPlan::OnTheWay& way : plan_->takeFirst) {
+      const POINT at = way.at;
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      if (s >= SITE_COUNT || objective >= SITE_COUNT) continue;
+      if (GetSiteTable()[objective].x != way.before.x || GetSiteTable()[objective].y != way.before.y) continue;
+      const SiteRecord& r = GetSiteTable()[s];
+      if (LiveSite(r) && r.durability > 0 && r.owner >= 1 && r.owner <= NATION_COUNT && !Friendly(r.owner)) return s;
+    }
+    return NO_INDEX;
+  }
+  // The own sites the plan holds, kept like the capital.
+  void AddPlannedHolds(std::vector<std::pair<POINT, bool>>& keep) const {
+    for (const CampaignPlan::Hold& at : plan_->holds) {
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      const bool kept = std::any_of(keep.begin(), keep.end(), [&](const auto& k) { return k.first.x == at.x && k.first.y == at.y; });
+      if (s < SITE_COUNT && Mine(GetSiteTable()[s].owner) && !kept) keep.push_back({POINT{at.x, at.y}, true});
+    }
+  }
+  // The most parties a kept site calls: the plan's number for its holds.
+  int MostDefenders(POINT k, int wanted) const {
+    for (const CampaignPlan::Hold& at : plan_->holds) {
+      if (at.x == k.x && at.y == k.y) return std::min(wanted, at.most);
+    }
+    return wanted;
   }
   // The cost of the way by land from every cell to the goal for the party's type: the entry
   // costs of the cells on the cheapest way, roads and crossings as the moves count them; -1 where
@@ -764,6 +792,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
     if (plan_->pressOn && was && total > 0) advancing_ = true;
+    if (plan_->advanceWith > 0) advancing_ = massed >= (was ? plan_->advanceWith / 3 : plan_->advanceWith);
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
@@ -860,6 +889,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
       if (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) keep.push_back({landingPort_, true});
     }
+    AddPlannedHolds(keep);
     for (const auto& [k, own] : keep) {
       int threat = 0;
       for (u16 e : enemies_) threat += Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, k.x, k.y) <= 7;
@@ -875,6 +905,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
       // A taken capital's garrison is a few parties; the rest go on.
       if (plan_->garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
+      wanted = MostDefenders(k, wanted);
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
@@ -1468,7 +1499,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
-      if (rank >= 0) sites.push_back({rank, s});
+      if (rank >= 0) sites.push_back({plan_->buyNearObjective ? NearObjectiveRank(r) : rank, s});
+      if (plan_->savesForBombers && r.type == SITETYPE_AIRPORT && NearObjectiveRank(r) <= 14) {
+        sites.back().first -= 1000;  // its bombers first, the nearest airport's before the rest
+      }
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
@@ -1478,6 +1512,29 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       ClickMap(GetSiteTable()[s].x, GetSiteTable()[s].y, "visiting a site to produce");
       producing_ = NO_INDEX;
     }
+  }
+
+  // The plan's order of spending: the sites nearest the objective first.
+  int NearObjectiveRank(const SiteRecord& r) const {
+    const POINT o = ObjectiveCell();
+    return objective_ == NO_INDEX ? 0 : Dist(r.x, r.y, o.x, o.y);
+  }
+  // With the plan, the funds are kept for a bomber wanted here that they do not yet pay for.
+  bool SavesForBomber(HWND dialog, long funds) const {
+    if (!plan_->savesForBombers || !WantsBomber()) return false;
+    for (int row = 0;; ++row) {
+      const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
+      if (!r) return false;
+      if (r->index < WEAPON_COUNT && Bombs(GetWeaponTable()[r->index])) return static_cast<long>(GetWeaponTable()[r->index].cost) * 10 > funds;
+    }
+  }
+  // An airport within a bomber's round trip of the objective builds a few bombers first.
+  bool WantsBomber() const {
+    const POINT o = ObjectiveCell();
+    int bombers = orderedBombers_;
+    for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
+    const bool needed = plan_->takeFirst.empty() || (objective_ != NO_INDEX && NeededSite(objective_));  // no bombs for a site to take
+    return producing_ == SITETYPE_AIRPORT && bombers < 4 && needed && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
   }
 
   // The plan wants more supply trucks than there are and are ordered.
@@ -1499,11 +1556,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // fighting parties, else the strongest unit within a third of the funds.
   int ChooseRow(HWND dialog, long funds, int ordered) {
     const bool wantCapturer = CountOwn(true) + orderedCapturers_ < std::max(3, (CountOwn(false) + ordered) / 2);
-    // An airport within a bomber's round trip of the objective builds a few bombers first.
     const POINT o = ObjectiveCell();
-    int bombers = orderedBombers_;
-    for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
-    const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
+    const bool wantBomber = WantsBomber();
+    const long bomberFunds = plan_->savesForBombers ? funds : funds / 2;  // what a wanted bomber may cost
     const bool strikeAirport = IsStrikeAirport(strike_, producingAt_.x, producingAt_.y);
     // A port builds landing craft for an objective across the sea, a city carriers for civilians.
     int landers = orderedCarriers_, carriers = orderedCarriers_, civilians = 0;
@@ -1572,11 +1627,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (w.domain != DOMAIN_GROUND) continue;
         if (wantCapturer != Captures(w)) continue;
         if (!wantCapturer && price * 3 > funds) continue;
-      } else if (price * 3 > funds) {
+      } else if (price * 3 > funds && !(plan_->savesForBombers && wantBomber && Bombs(w) && price <= funds)) {
         continue;
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
-      if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (wantBomber && Bombs(w) && price <= bomberFunds) score = 200000;
       if (!wantCapturer && WantTruck() && w.category == CATEGORY_SUPPLY_TRUCK && price * 3 <= funds) score = 180000;
       if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (!wantCapturer && wantTruck && w.category == CATEGORY_SUPPLY_TRUCK && w.domain == DOMAIN_GROUND) score = 160000;
@@ -1591,6 +1646,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void Produce(HWND dialog) {
     orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = orderedTrucks_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
+    if (SavesForBomber(dialog, FundsShown(dialog) - reserve)) {
+      strikeSaving_ = true;  // the other sites wait too
+      PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
+      return;
+    }
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
                         FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2 ||
@@ -1672,7 +1732,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
       }
     }
-    if (strike_.Active()) {
+    if (strike_.Active() || plan_->savesForBombers) {
       std::printf("; bombers");
       for (u16 q = First(); q < Last(); ++q) {
         const PartyRecord& r = GetPartyTable()[q];
