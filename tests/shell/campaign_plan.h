@@ -94,6 +94,14 @@ struct CampaignPlan {
   bool savesForBombers = false;
   // The producing sites nearest the objective spend first.
   bool buyNearObjective = false;
+  // A second force with objectives of its own, gone for in this order beside the army's: so many
+  // fighting and capturing parties, those nearest its objective, and every bomber. It gathers,
+  // advances and takes sites on the way as the army does; none while it has no objectives.
+  struct Force {
+    std::vector<POINT> objectives;
+    int fighters = 0, capturers = 0;
+  };
+  Force second{};
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -12,6 +12,7 @@ namespace {
 const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .objectives = {{31, 4}, {56, 28}},
                                          .artilleryOnAnyHolder = true,
+                                         .holderFirst = true,
                                          .walksTheWay = true,
                                          .marches = true,
                                          .artillery = 6,
@@ -21,6 +22,7 @@ const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .advanceWith = 6,
                                          .savesForBombers = true,
                                          .buyNearObjective = true,
+                                         .second = {.objectives = {{56, 28}}, .fighters = 16, .capturers = 5},
                                      });
 
 }  // namespace

@@ -779,7 +779,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int massed = 0, total = 0;
     std::vector<int> distances;
     for (u16 p = First(); p < Last(); ++p) {
-      if (!IsLive(p) || defenders_.count(p) || !IsFighter(p)) continue;
+      if (!IsLive(p) || defenders_.count(p) || !IsFighter(p) || ForceOf(p) != force_) continue;
       if (plan_->frontOfFit && NeedsRefill(p)) continue;
       const PartyRecord& r = GetPartyTable()[p];
       ++total;
@@ -809,6 +809,94 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     if (!ahead.empty()) distances = ahead;
   }
+  // ---- A second force ----
+
+  // What a force keeps of its own between the turns while the other one acts.
+  struct ForceState {
+    u16 objective = NO_INDEX, lastObjective = NO_INDEX;
+    POINT stage{};
+    bool advancing = false, restage = false;
+    int front = 0;
+  };
+  bool Splits() const { return !mainPlan_->second.objectives.empty(); }
+  void SplitForces() {
+    mainPlan_ = plan_;
+    secondPlan_ = *plan_;
+    secondPlan_.objectives = plan_->second.objectives;
+  }
+  // The force a party goes with: 1 for the second one's members, else 0.
+  int ForceOf(u16 party) const { return Splits() && second_.count(party) ? 1 : 0; }
+  // Puts the force's objective, stage and advance in play, and its plan's objectives.
+  void UseForce(int f) {
+    if (f == force_ || !Splits()) return;
+    forces_[force_] = ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_};
+    const ForceState& in = forces_[f];
+    objective_ = in.objective;
+    lastObjective_ = in.lastObjective;
+    stage_ = in.stage;
+    advancing_ = in.advancing;
+    restage_ = in.restage;
+    front_ = in.front;
+    plan_ = f ? &secondPlan_ : mainPlan_;
+    force_ = f;
+  }
+  POINT ObjectiveOf(int f) const {
+    const u16 s = f == force_ ? objective_ : forces_[f].objective;
+    return s < SITE_COUNT ? POINT{GetSiteTable()[s].x, GetSiteTable()[s].y} : POINT{-100, -100};
+  }
+  // The force whose objective is nearer the cell.
+  int ForceNear(POINT at) const {
+    if (!Splits()) return 0;
+    const POINT a = ObjectiveOf(0), b = ObjectiveOf(1);
+    return Dist(at.x, at.y, b.x, b.y) < Dist(at.x, at.y, a.x, a.y) ? 1 : 0;
+  }
+  // How far the cell lies from the objective of the force not in play.
+  int NearOtherForce(POINT at) const {
+    if (!Splits()) return 1 << 30;
+    const POINT o = ObjectiveOf(1 - force_);
+    return IsOnMap(o.x, o.y) ? Dist(at.x, at.y, o.x, o.y) : 1 << 30;
+  }
+  // The second force chooses its objective, is brought up to its numbers with the parties of the
+  // army nearest that objective, takes every bomber, and musters.
+  void MusterSecondForce() {
+    if (!Splits()) return;
+    for (auto it = second_.begin(); it != second_.end();) it = IsLive(*it) ? std::next(it) : second_.erase(it);
+    UseForce(1);
+    ChooseObjective();
+    const POINT o = ObjectiveCell();
+    int fighters = 0, capturers = 0;
+    for (u16 p : second_) {
+      fighters += IsFighter(p);
+      capturers += Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND;
+    }
+    std::vector<std::pair<int, u16>> near;
+    for (u16 p = First(); p < Last(); ++p) {
+      if (!IsLive(p) || second_.count(p) || defenders_.count(p) || GetPartyTable()[p].x >= MAP_SIZE) continue;
+      if (Bombs(TypeOf(p))) second_.insert(p);
+      else if (IsFighter(p) || (Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND)) {
+        near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, o.x, o.y), p});
+      }
+    }
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, p] : near) {
+      int& have = IsFighter(p) ? fighters : capturers;
+      if (have >= (IsFighter(p) ? plan_->second.fighters : plan_->second.capturers)) continue;
+      ++have;
+      second_.insert(p);
+    }
+    Muster();
+    UseForce(0);
+  }
+  void ReportSecondForce() const {
+    if (!Splits()) return;
+    const POINT o = ObjectiveOf(1);
+    const ForceState& b = force_ == 1 ? ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_} : forces_[1];
+    const u16 holder = IsOnMap(o.x, o.y) ? GetMapCell(o.x, o.y)->party : NO_INDEX;
+    std::printf("; second force of %zu: objective %d,%d, held by %d (strength %d), stage %d,%d, front %d%s", second_.size(),
+                o.x, o.y, IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].strength : 0,
+                b.stage.x, b.stage.y, b.front, b.advancing ? ", advancing" : "");
+  }
+
   // Where a supply truck that goes with the army drives: to the fighting party near the front
   // lowest on fuel, which it refills from beside it.
   bool SupplyGoal(POINT& at) const {
@@ -859,6 +947,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // ---- The action phase ----
 
   void PlayActionPhase() override {
+    UseForce(0);
     ++ledger_.turns;
     Survey();
     Progress();
@@ -911,6 +1000,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (i == 0 && own) guards_.insert(near[i].second);
       }
     }
+    MusterSecondForce();
     Muster();
     PlanLanding();
     FindFreeBeaches();
@@ -926,6 +1016,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
         if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
         if (ActingRound(party) != round) continue;
+        UseForce(ForceOf(party));
         Act(party);
       }
     }
@@ -1486,6 +1577,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // ---- The production phase ----
 
   void PlayEndPhase() override {
+    UseForce(0);
     phaseFunds_ = GetNationRecord(person_)->funds;
     strikeSaving_ = false;
     // The capital first, then the cities, the airports and the ports.
@@ -1509,6 +1601,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (HasFailure() || !GetToolWindow(WIN_VIEW) || strikeSaving_) return;
       producing_ = GetSiteTable()[s].type;
       producingAt_ = POINT{GetSiteTable()[s].x, GetSiteTable()[s].y};
+      UseForce(ForceNear(producingAt_));
       ClickMap(GetSiteTable()[s].x, GetSiteTable()[s].y, "visiting a site to produce");
       producing_ = NO_INDEX;
     }
@@ -1517,7 +1610,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // The plan's order of spending: the sites nearest the objective first.
   int NearObjectiveRank(const SiteRecord& r) const {
     const POINT o = ObjectiveCell();
-    return objective_ == NO_INDEX ? 0 : Dist(r.x, r.y, o.x, o.y);
+    return objective_ == NO_INDEX ? 0 : std::min(Dist(r.x, r.y, o.x, o.y), NearOtherForce(POINT{r.x, r.y}));
   }
   // With the plan, the funds are kept for a bomber wanted here that they do not yet pay for.
   bool SavesForBomber(HWND dialog, long funds) const {
@@ -1747,6 +1840,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && CarriesCivilians(TypeOf(q))) std::printf(" %d,%d fuel %d with %d", r.x, r.y, r.fuel, r.cargoCount);
       }
     }
+    ReportSecondForce();
     std::printf("\n");
     std::fflush(stdout);
   }
@@ -1816,6 +1910,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int orderedCovers_ = 0;      // escorts ordered at the strike's airport
   bool strikeSaving_ = false;  // the funds are kept for the strike's next bomber
   int orderedTrucks_ = 0;
+  const CampaignPlan* mainPlan_ = plan_;  // the army's plan; the second force plays by a copy
+  CampaignPlan secondPlan_;               // with its own objectives
+  std::set<u16> second_;                  // the second force's parties
+  ForceState forces_[2];                  // the force not in play keeps its state here
+  int force_ = 0;                         // the force in play
 };
 
 
@@ -1824,6 +1923,7 @@ TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const std::string id = std::string("QTV2002_") + game.scenario;
   strike_ = BomberStrikeFor(id);
   plan_ = &PlanFor(game.scenario);
+  SplitForces();
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
