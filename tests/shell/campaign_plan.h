@@ -95,8 +95,9 @@ struct CampaignPlan {
   // The producing sites nearest the objective spend first.
   bool buyNearObjective = false;
   // A second force with objectives of its own, gone for in this order beside the army's: so many
-  // fighting and capturing parties, those nearest its objective, and every bomber. It gathers,
-  // advances and takes sites on the way as the army does; none while it has no objectives.
+  // fighting and capturing parties, those nearest its objective. It gathers, advances and takes
+  // sites on the way as the army does; bombers go with the force whose objective is nearer. None
+  // while it has no objectives.
   struct Force {
     std::vector<POINT> objectives;
     int fighters = 0, capturers = 0;

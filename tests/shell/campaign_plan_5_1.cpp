@@ -10,7 +10,7 @@
 namespace {
 
 const CampaignPlanEntry kPlan("5-1", CampaignPlan{
-                                         .objectives = {{31, 4}, {56, 28}},
+                                         .objectives = {{56, 28}, {31, 4}},
                                          .artilleryOnAnyHolder = true,
                                          .holderFirst = true,
                                          .walksTheWay = true,
@@ -22,7 +22,7 @@ const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .advanceWith = 6,
                                          .savesForBombers = true,
                                          .buyNearObjective = true,
-                                         .second = {.objectives = {{56, 28}}, .fighters = 16, .capturers = 5},
+                                         .second = {.objectives = {{31, 4}}, .fighters = 16, .capturers = 5},
                                      });
 
 }  // namespace

@@ -824,8 +824,12 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     secondPlan_ = *plan_;
     secondPlan_.objectives = plan_->second.objectives;
   }
-  // The force a party goes with: 1 for the second one's members, else 0.
-  int ForceOf(u16 party) const { return Splits() && second_.count(party) ? 1 : 0; }
+  // The force a party goes with: 1 for the second one's members, else 0; a bomber goes with the
+  // force whose objective is nearer.
+  int ForceOf(u16 party) const {
+    if (Splits() && Bombs(TypeOf(party))) return ForceNear(POINT{GetPartyTable()[party].x, GetPartyTable()[party].y});
+    return Splits() && second_.count(party) ? 1 : 0;
+  }
   // Puts the force's objective, stage and advance in play, and its plan's objectives.
   void UseForce(int f) {
     if (f == force_ || !Splits()) return;
@@ -857,7 +861,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     return IsOnMap(o.x, o.y) ? Dist(at.x, at.y, o.x, o.y) : 1 << 30;
   }
   // The second force chooses its objective, is brought up to its numbers with the parties of the
-  // army nearest that objective, takes every bomber, and musters.
+  // army nearest that objective, and musters.
   void MusterSecondForce() {
     if (!Splits()) return;
     for (auto it = second_.begin(); it != second_.end();) it = IsLive(*it) ? std::next(it) : second_.erase(it);
@@ -872,8 +876,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     std::vector<std::pair<int, u16>> near;
     for (u16 p = First(); p < Last(); ++p) {
       if (!IsLive(p) || second_.count(p) || defenders_.count(p) || GetPartyTable()[p].x >= MAP_SIZE) continue;
-      if (Bombs(TypeOf(p))) second_.insert(p);
-      else if (IsFighter(p) || (Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND)) {
+      if (IsFighter(p) || (Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND)) {
         near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, o.x, o.y), p});
       }
     }
