@@ -830,10 +830,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     if (Splits() && Bombs(TypeOf(party))) return ForceNear(POINT{GetPartyTable()[party].x, GetPartyTable()[party].y});
     return Splits() && second_.count(party) ? 1 : 0;
   }
+  ForceState InPlay() const { return ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_}; }
   // Puts the force's objective, stage and advance in play, and its plan's objectives.
   void UseForce(int f) {
     if (f == force_ || !Splits()) return;
-    forces_[force_] = ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_};
+    forces_[force_] = InPlay();
     const ForceState& in = forces_[f];
     objective_ = in.objective;
     lastObjective_ = in.lastObjective;
@@ -893,7 +894,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void ReportSecondForce() const {
     if (!Splits()) return;
     const POINT o = ObjectiveOf(1);
-    const ForceState& b = force_ == 1 ? ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_} : forces_[1];
+    const ForceState b = force_ == 1 ? InPlay() : forces_[1];
     const u16 holder = IsOnMap(o.x, o.y) ? GetMapCell(o.x, o.y)->party : NO_INDEX;
     std::printf("; second force of %zu: objective %d,%d, held by %d (strength %d), stage %d,%d, front %d%s", second_.size(),
                 o.x, o.y, IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].strength : 0,
