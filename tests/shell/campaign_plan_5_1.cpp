@@ -1,10 +1,11 @@
-// 山岳回廊 as 金嶺同盟 (QTV2002_5-1): the capital lies in a valley between two ranges. 氷嶺南鎮
-// (31,4), the nearer enemy capital, lies up the valley past 峠の旧市街 (31,20), where one road
-// leads vehicles through the snow range; the army walks it with its artillery and trucks to break
-// what holds the capital. 黒鉄山城 (56,28) stands behind the eastern range, past the fortress
-// 東の関 (45,38), and eight cells from the enemy airport 山城空港 (52,36), while the league's own
-// airports lie beyond a bomber's round trip of it: so the army takes that airport on the way,
-// and its bombers ruin the capital. The capital, 峠の旧市街, 東の関 and the airport keep garrisons.
+// 山岳回廊 as 金嶺同盟 (QTV2002_5-1): the capital lies in a valley between two ranges, and the two
+// enemy capitals lie at its opposite ends, too far apart for one army in the time. 黒鉄山城 (56,28)
+// stands behind the eastern range, past the fortress 東の関 (45,38), eight cells from the enemy
+// airport 山城空港 (52,36), while the league's own airports lie beyond a bomber's round trip of it:
+// so the army takes that airport on the way, and its bombers ruin the capital. Meanwhile a second
+// force goes up the valley past 峠の旧市街 (31,20) and 鷲ノ巣 (28,12), taking them first where an
+// enemy holds them, and strikes what holds 氷嶺南鎮 (31,4). The capital, 峠の旧市街, 東の関 and the
+// airport keep garrisons.
 #include "campaign_plan.h"
 
 namespace {
