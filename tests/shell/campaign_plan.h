@@ -82,9 +82,11 @@ struct CampaignPlan {
   };
   std::vector<OnTheWay> takeFirst{};
   // Own sites kept garrisoned like the capital, each calling at most so many parties however
-  // many enemies come near; the capital's number caps its own garrison.
+  // many enemies come near; the capital's number caps its own garrison. A site held for an
+  // objective's sake is kept only while that objective is needed.
   struct Hold {
     int x, y, most;
+    POINT serves{-1, -1};
   };
   std::vector<Hold> holds{};
   // The fighting parties massed that go, whatever their share of the army; 0: the share decides.

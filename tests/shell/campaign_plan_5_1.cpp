@@ -19,7 +19,7 @@ const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .artillery = 6,
                                          .supplyTrucks = 2,
                                          .takeFirst = {{{52, 36}, {56, 28}}, {{31, 20}, {31, 4}}, {{28, 12}, {31, 4}}},
-                                         .holds = {{31, 30, 20}, {31, 20, 6}, {45, 38, 6}, {52, 36, 8}},
+                                         .holds = {{31, 30, 20}, {31, 20, 6}, {45, 38, 6, {56, 28}}, {52, 36, 8, {56, 28}}},
                                          .advanceWith = 6,
                                          .savesForBombers = true,
                                          .buyNearObjective = true,

@@ -329,8 +329,14 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     for (const CampaignPlan::Hold& at : plan_->holds) {
       const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
       const bool kept = std::any_of(keep.begin(), keep.end(), [&](const auto& k) { return k.first.x == at.x && k.first.y == at.y; });
-      if (s < SITE_COUNT && Mine(GetSiteTable()[s].owner) && !kept) keep.push_back({POINT{at.x, at.y}, true});
+      if (s < SITE_COUNT && Mine(GetSiteTable()[s].owner) && !kept && Serving(at)) keep.push_back({POINT{at.x, at.y}, true});
     }
+  }
+  // A hold that serves an objective is kept while that objective is needed.
+  bool Serving(const CampaignPlan::Hold& at) const {
+    if (!IsOnMap(at.serves.x, at.serves.y)) return true;
+    const u16 s = GetMapCell(at.serves.x, at.serves.y)->site;
+    return s < SITE_COUNT && NeededSite(s);
   }
   // The most parties a kept site calls: the plan's number for its holds.
   int MostDefenders(POINT k, int wanted) const {
