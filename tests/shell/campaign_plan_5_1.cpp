@@ -4,8 +4,9 @@
 // airport 山城空港 (52,36), while the league's own airports lie beyond a bomber's round trip of it:
 // so the army takes that airport on the way, and its bombers ruin the capital. Meanwhile a second
 // force goes up the valley past 峠の旧市街 (31,20) and 鷲ノ巣 (28,12), taking them first where an
-// enemy holds them, and strikes what holds 氷嶺南鎮 (31,4). The capital, 峠の旧市街, 東の関 and the
-// airport keep garrisons.
+// enemy holds them, and strikes what holds 氷嶺南鎮 (31,4). The capital and 峠の旧市街 keep
+// garrisons, and 東の関 and the airport small ones while 黒鉄山城 stands; once it is ruined, they
+// go north.
 #include "campaign_plan.h"
 
 namespace {
@@ -19,7 +20,7 @@ const CampaignPlanEntry kPlan("5-1", CampaignPlan{
                                          .artillery = 6,
                                          .supplyTrucks = 2,
                                          .takeFirst = {{{52, 36}, {56, 28}}, {{31, 20}, {31, 4}}, {{28, 12}, {31, 4}}},
-                                         .holds = {{31, 30, 20}, {31, 20, 6}, {45, 38, 6, {56, 28}}, {52, 36, 8, {56, 28}}},
+                                         .holds = {{31, 30, 12}, {31, 20, 6}, {45, 38, 4, {56, 28}}, {52, 36, 4, {56, 28}}},
                                          .advanceWith = 6,
                                          .savesForBombers = true,
                                          .buyNearObjective = true,
