@@ -82,6 +82,36 @@ struct CampaignPlan {
   bool intrudersOnTerms = false;
   // A stronger capturing party beside the objective takes the place of a weak one capturing it.
   bool swapsCapturers = false;
+  // Sites the victory does not need that the forces take on the way, while an enemy holds them,
+  // before the objective named beside each: an airport within a bomber's reach of a capital.
+  struct OnTheWay {
+    POINT at, before;
+  };
+  std::vector<OnTheWay> takeFirst{};
+  // Own sites kept garrisoned like the capital, each calling at most so many parties however
+  // many enemies come near; the capital's number caps its own garrison. A site held for an
+  // objective's sake is kept only while that objective is needed.
+  struct Hold {
+    int x, y, most;
+    POINT serves{-1, -1};
+  };
+  std::vector<Hold> holds{};
+  // The fighting parties massed that go, whatever their share of the army; 0: the share decides.
+  int advanceWith = 0;
+  // An airport that wants a bomber may spend the whole funds on one; while they do not yet pay
+  // for it, the phase buys nothing more, so that they save up.
+  bool savesForBombers = false;
+  // The producing sites nearest the objective spend first.
+  bool buyNearObjective = false;
+  // A second force with objectives of its own, gone for in this order beside the army's: so many
+  // fighting and capturing parties, those nearest its objective. It gathers, advances and takes
+  // sites on the way as the army does; bombers go with the force whose objective is nearer. None
+  // while it has no objectives.
+  struct Force {
+    std::vector<POINT> objectives;
+    int fighters = 0, capturers = 0;
+  };
+  Force second{};
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

@@ -247,6 +247,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     bool open = false;
     for (u16 s = 0; s < SITE_COUNT; ++s) open |= NeededSite(s) && !InHand(s);
     objective_ = PlannedObjective(open);
+    if (const u16 first = FirstTaken(objective_); first != NO_INDEX) objective_ = first;
     const POINT from = ObjectiveOrigin();
     int best = objective_ != NO_INDEX ? -1 : 1 << 30;
     for (u16 s = 0; s < SITE_COUNT; ++s) {
@@ -311,6 +312,39 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       if (s < SITE_COUNT && NeededSite(s) && !(open && InHand(s))) return s;
     }
     return NO_INDEX;
+  }
+  // The first site the plan takes on the way to the objective that stands and an enemy holds.
+  u16 FirstTaken(u16 objective) const {
+    for (const CampaignPlan::OnTheWay& way : plan_->takeFirst) {
+      const POINT at = way.at;
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      if (s >= SITE_COUNT || objective >= SITE_COUNT) continue;
+      if (GetSiteTable()[objective].x != way.before.x || GetSiteTable()[objective].y != way.before.y) continue;
+      const SiteRecord& r = GetSiteTable()[s];
+      if (LiveSite(r) && r.durability > 0 && r.owner >= 1 && r.owner <= NATION_COUNT && !Friendly(r.owner)) return s;
+    }
+    return NO_INDEX;
+  }
+  // The own sites the plan holds, kept like the capital.
+  void AddPlannedHolds(std::vector<std::pair<POINT, bool>>& keep) const {
+    for (const CampaignPlan::Hold& at : plan_->holds) {
+      const u16 s = IsOnMap(at.x, at.y) ? GetMapCell(at.x, at.y)->site : NO_INDEX;
+      const bool kept = std::any_of(keep.begin(), keep.end(), [&](const auto& k) { return k.first.x == at.x && k.first.y == at.y; });
+      if (s < SITE_COUNT && Mine(GetSiteTable()[s].owner) && !kept && Serving(at)) keep.push_back({POINT{at.x, at.y}, true});
+    }
+  }
+  // A hold that serves an objective is kept while that objective is needed.
+  bool Serving(const CampaignPlan::Hold& at) const {
+    if (!IsOnMap(at.serves.x, at.serves.y)) return true;
+    const u16 s = GetMapCell(at.serves.x, at.serves.y)->site;
+    return s < SITE_COUNT && NeededSite(s);
+  }
+  // The most parties a kept site calls: the plan's number for its holds.
+  int MostDefenders(POINT k, int wanted) const {
+    for (const CampaignPlan::Hold& at : plan_->holds) {
+      if (at.x == k.x && at.y == k.y) return std::min(wanted, at.most);
+    }
+    return wanted;
   }
   // The cost of the way by land from every cell to the goal for the party's type: the entry
   // costs of the cells on the cheapest way, roads and crossings as the moves count them; -1 where
@@ -752,7 +786,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     int massed = 0, total = 0;
     std::vector<int> distances;
     for (u16 p = First(); p < Last(); ++p) {
-      if (!IsLive(p) || defenders_.count(p) || !IsFighter(p)) continue;
+      if (!IsLive(p) || defenders_.count(p) || !IsFighter(p) || ForceOf(p) != force_) continue;
       if (plan_->frontOfFit && NeedsRefill(p)) continue;
       const PartyRecord& r = GetPartyTable()[p];
       ++total;
@@ -765,6 +799,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     const bool was = advancing_;
     advancing_ = total > 0 && massed * 10 >= total * (was ? 3 : 6) && massed >= (was ? 5 : 10);
     if (plan_->pressOn && was && total > 0) advancing_ = true;
+    if (plan_->advanceWith > 0) advancing_ = massed >= (was ? plan_->advanceWith / 3 : plan_->advanceWith);
     if (advancing_ != was) {
       char line[120];
       std::snprintf(line, sizeof line, "turn %d: %s (%d of %d fighting parties massed)", GetGameState()->turn,
@@ -781,6 +816,98 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
     }
     if (!ahead.empty()) distances = ahead;
   }
+  // ---- A second force ----
+
+  // What a force keeps of its own between the turns while the other one acts.
+  struct ForceState {
+    u16 objective = NO_INDEX, lastObjective = NO_INDEX;
+    POINT stage{};
+    bool advancing = false, restage = false;
+    int front = 0;
+  };
+  bool Splits() const { return !mainPlan_->second.objectives.empty(); }
+  void SplitForces() {
+    mainPlan_ = plan_;
+    secondPlan_ = *plan_;
+    secondPlan_.objectives = plan_->second.objectives;
+  }
+  // The force a party goes with: 1 for the second one's members, else 0; a bomber goes with the
+  // force whose objective is nearer.
+  int ForceOf(u16 party) const {
+    if (Splits() && Bombs(TypeOf(party))) return ForceNear(POINT{GetPartyTable()[party].x, GetPartyTable()[party].y});
+    return Splits() && second_.count(party) ? 1 : 0;
+  }
+  ForceState InPlay() const { return ForceState{objective_, lastObjective_, stage_, advancing_, restage_, front_}; }
+  // Puts the force's objective, stage and advance in play, and its plan's objectives.
+  void UseForce(int f) {
+    if (f == force_ || !Splits()) return;
+    forces_[force_] = InPlay();
+    const ForceState& in = forces_[f];
+    objective_ = in.objective;
+    lastObjective_ = in.lastObjective;
+    stage_ = in.stage;
+    advancing_ = in.advancing;
+    restage_ = in.restage;
+    front_ = in.front;
+    plan_ = f ? &secondPlan_ : mainPlan_;
+    force_ = f;
+  }
+  POINT ObjectiveOf(int f) const {
+    const u16 s = f == force_ ? objective_ : forces_[f].objective;
+    return s < SITE_COUNT ? POINT{GetSiteTable()[s].x, GetSiteTable()[s].y} : POINT{-100, -100};
+  }
+  // The force whose objective is nearer the cell.
+  int ForceNear(POINT at) const {
+    if (!Splits()) return 0;
+    const POINT a = ObjectiveOf(0), b = ObjectiveOf(1);
+    return Dist(at.x, at.y, b.x, b.y) < Dist(at.x, at.y, a.x, a.y) ? 1 : 0;
+  }
+  // How far the cell lies from the objective of the force not in play.
+  int NearOtherForce(POINT at) const {
+    if (!Splits()) return 1 << 30;
+    const POINT o = ObjectiveOf(1 - force_);
+    return IsOnMap(o.x, o.y) ? Dist(at.x, at.y, o.x, o.y) : 1 << 30;
+  }
+  // The second force chooses its objective, is brought up to its numbers with the parties of the
+  // army nearest that objective, and musters.
+  void MusterSecondForce() {
+    if (!Splits()) return;
+    for (auto it = second_.begin(); it != second_.end();) it = IsLive(*it) ? std::next(it) : second_.erase(it);
+    UseForce(1);
+    ChooseObjective();
+    const POINT o = ObjectiveCell();
+    int fighters = 0, capturers = 0;
+    for (u16 p : second_) {
+      fighters += IsFighter(p);
+      capturers += Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND;
+    }
+    std::vector<std::pair<int, u16>> near;
+    for (u16 p = First(); p < Last(); ++p) {
+      if (!IsLive(p) || second_.count(p) || defenders_.count(p) || GetPartyTable()[p].x >= MAP_SIZE) continue;
+      if (IsFighter(p) || (Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND)) {
+        near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, o.x, o.y), p});
+      }
+    }
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, p] : near) {
+      int& have = IsFighter(p) ? fighters : capturers;
+      if (have >= (IsFighter(p) ? plan_->second.fighters : plan_->second.capturers)) continue;
+      ++have;
+      second_.insert(p);
+    }
+    Muster();
+    UseForce(0);
+  }
+  void ReportSecondForce() const {
+    if (!Splits()) return;
+    const POINT o = ObjectiveOf(1);
+    const ForceState b = force_ == 1 ? InPlay() : forces_[1];
+    const u16 holder = IsOnMap(o.x, o.y) ? GetMapCell(o.x, o.y)->party : NO_INDEX;
+    std::printf("; second force of %zu: objective %d,%d, held by %d (strength %d), stage %d,%d, front %d%s", second_.size(),
+                o.x, o.y, IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].strength : 0,
+                b.stage.x, b.stage.y, b.front, b.advancing ? ", advancing" : "");
+  }
+
   // Where a supply truck that goes with the army drives: to the fighting party near the front
   // lowest on fuel, which it refills from beside it.
   bool SupplyGoal(POINT& at) const {
@@ -831,6 +958,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // ---- The action phase ----
 
   void PlayActionPhase() override {
+    UseForce(0);
     ++ledger_.turns;
     Survey();
     Progress();
@@ -861,6 +989,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       const u16 site = GetMapCell(landingPort_.x, landingPort_.y)->site;
       if (site < SITE_COUNT && Mine(GetSiteTable()[site].owner)) keep.push_back({landingPort_, true});
     }
+    AddPlannedHolds(keep);
     for (const auto& [k, own] : keep) {
       int threat = 0;
       for (u16 e : enemies_) threat += Dist(GetPartyTable()[e].x, GetPartyTable()[e].y, k.x, k.y) <= 7;
@@ -876,11 +1005,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       int wanted = own ? threat + (threat + 1) / 2 + 1 : threat + 1;
       // A taken capital's garrison is a few parties; the rest go on.
       if (plan_->garrisonTakenCapitals && TakenAt(k)) wanted = std::min(threat / 2 + 2, 5);
+      wanted = MostDefenders(k, wanted);
       for (std::size_t i = 0; i < near.size() && static_cast<int>(i) < wanted; ++i) {
         defenders_[near[i].second] = k;
         if (i == 0 && own) guards_.insert(near[i].second);
       }
     }
+    MusterSecondForce();
     Muster();
     PlanLanding();
     FindFreeBeaches();
@@ -897,6 +1028,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
         if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
         if (ActingRound(party) != round) continue;
+        UseForce(ForceOf(party));
         Act(party);
       }
     }
@@ -1476,6 +1608,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // ---- The production phase ----
 
   void PlayEndPhase() override {
+    UseForce(0);
     phaseFunds_ = GetNationRecord(person_)->funds;
     strikeSaving_ = false;
     // The capital first, then the cities, the airports and the ports.
@@ -1489,16 +1622,43 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
       }
       const int rank = r.type == SITETYPE_CAPITAL ? 0 : r.type == SITETYPE_LARGE_CITY ? 1
                        : r.type == SITETYPE_AIRPORT ? 2 : r.type == SITETYPE_PORT ? 3 : -1;
-      if (rank >= 0) sites.push_back({rank, s});
+      if (rank >= 0) sites.push_back({plan_->buyNearObjective ? NearObjectiveRank(r) : rank, s});
+      if (plan_->savesForBombers && r.type == SITETYPE_AIRPORT && NearObjectiveRank(r) <= 14) {
+        sites.back().first -= 1000;  // its bombers first, the nearest airport's before the rest
+      }
     }
     std::sort(sites.begin(), sites.end());
     for (const auto& [rank, s] : sites) {
       if (HasFailure() || !GetToolWindow(WIN_VIEW) || strikeSaving_) return;
       producing_ = GetSiteTable()[s].type;
       producingAt_ = POINT{GetSiteTable()[s].x, GetSiteTable()[s].y};
+      UseForce(ForceNear(producingAt_));
       ClickMap(GetSiteTable()[s].x, GetSiteTable()[s].y, "visiting a site to produce");
       producing_ = NO_INDEX;
     }
+  }
+
+  // The plan's order of spending: the sites nearest the objective first.
+  int NearObjectiveRank(const SiteRecord& r) const {
+    const POINT o = ObjectiveCell();
+    return objective_ == NO_INDEX ? 0 : std::min(Dist(r.x, r.y, o.x, o.y), NearOtherForce(POINT{r.x, r.y}));
+  }
+  // With the plan, the funds are kept for a bomber wanted here that they do not yet pay for.
+  bool SavesForBomber(HWND dialog, long funds) const {
+    if (!plan_->savesForBombers || !WantsBomber()) return false;
+    for (int row = 0;; ++row) {
+      const ListItemRecord* r = GetListItemRecord(dialog, ID_PRODUCTION_WEAPONS, row);
+      if (!r) return false;
+      if (r->index < WEAPON_COUNT && Bombs(GetWeaponTable()[r->index])) return static_cast<long>(GetWeaponTable()[r->index].cost) * 10 > funds;
+    }
+  }
+  // An airport within a bomber's round trip of the objective builds a few bombers first.
+  bool WantsBomber() const {
+    const POINT o = ObjectiveCell();
+    int bombers = orderedBombers_;
+    for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
+    const bool needed = plan_->takeFirst.empty() || (objective_ != NO_INDEX && NeededSite(objective_));  // no bombs for a site to take
+    return producing_ == SITETYPE_AIRPORT && bombers < 4 && needed && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
   }
 
   // The plan wants more supply trucks than there are and are ordered.
@@ -1520,11 +1680,9 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // fighting parties, else the strongest unit within a third of the funds.
   int ChooseRow(HWND dialog, long funds, int ordered) {
     const bool wantCapturer = CountOwn(true) + orderedCapturers_ < std::max(3, (CountOwn(false) + ordered) / 2);
-    // An airport within a bomber's round trip of the objective builds a few bombers first.
     const POINT o = ObjectiveCell();
-    int bombers = orderedBombers_;
-    for (u16 p = First(); p < Last(); ++p) bombers += IsLive(p) && Bombs(TypeOf(p));
-    const bool wantBomber = producing_ == SITETYPE_AIRPORT && bombers < 4 && Dist(producingAt_.x, producingAt_.y, o.x, o.y) <= 14;
+    const bool wantBomber = WantsBomber();
+    const long bomberFunds = plan_->savesForBombers ? funds : funds / 2;  // what a wanted bomber may cost
     const bool strikeAirport = IsStrikeAirport(strike_, producingAt_.x, producingAt_.y);
     // A port builds landing craft for an objective across the sea, a city carriers for civilians.
     int landers = orderedCarriers_, carriers = orderedCarriers_, civilians = 0;
@@ -1593,11 +1751,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (w.domain != DOMAIN_GROUND) continue;
         if (wantCapturer != Captures(w)) continue;
         if (!wantCapturer && price * 3 > funds) continue;
-      } else if (price * 3 > funds) {
+      } else if (price * 3 > funds && !(plan_->savesForBombers && wantBomber && Bombs(w) && price <= funds)) {
         continue;
       }
       if (wantCapturer) score = 100000 - static_cast<int>(price);  // the cheapest that captures
-      if (wantBomber && Bombs(w) && price * 2 <= funds) score = 200000;
+      if (wantBomber && Bombs(w) && price <= bomberFunds) score = 200000;
       if (!wantCapturer && WantTruck() && w.category == CATEGORY_SUPPLY_TRUCK && price * 3 <= funds) score = 180000;
       if (!wantCapturer && wantArtillery && ArtilleryValue(w) > 0 && price * 3 <= funds) score = 150000 + ArtilleryValue(w);
       if (!wantCapturer && wantTruck && w.category == CATEGORY_SUPPLY_TRUCK && w.domain == DOMAIN_GROUND) score = 160000;
@@ -1612,6 +1770,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   void Produce(HWND dialog) {
     orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = orderedTrucks_ = 0;
     const long reserve = static_cast<long>(phaseFunds_) / 10;
+    if (SavesForBomber(dialog, FundsShown(dialog) - reserve)) {
+      strikeSaving_ = true;  // the other sites wait too
+      PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
+      return;
+    }
     // Ships and aircraft only when the funds are plenty.
     const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
                         FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2 ||
@@ -1693,7 +1856,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && Lands(TypeOf(q))) std::printf(" %d,%d with %d", r.x, r.y, r.cargoCount);
       }
     }
-    if (strike_.Active()) {
+    if (strike_.Active() || plan_->savesForBombers) {
       std::printf("; bombers");
       for (u16 q = First(); q < Last(); ++q) {
         const PartyRecord& r = GetPartyTable()[q];
@@ -1708,6 +1871,7 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
         if (IsLive(q) && CarriesCivilians(TypeOf(q))) std::printf(" %d,%d fuel %d with %d", r.x, r.y, r.fuel, r.cargoCount);
       }
     }
+    ReportSecondForce();
     std::printf("\n");
     std::fflush(stdout);
   }
@@ -1777,6 +1941,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   int orderedCovers_ = 0;      // escorts ordered at the strike's airport
   bool strikeSaving_ = false;  // the funds are kept for the strike's next bomber
   int orderedTrucks_ = 0;
+  const CampaignPlan* mainPlan_ = plan_;  // the army's plan; the second force plays by a copy
+  CampaignPlan secondPlan_;               // with its own objectives
+  std::set<u16> second_;                  // the second force's parties
+  ForceState forces_[2];                  // the force not in play keeps its state here
+  int force_ = 0;                         // the force in play
 };
 
 
@@ -1785,6 +1954,7 @@ TEST_P(Campaign, APersonPlaysTheFirstScenarioOfTheSeries) {
   const std::string id = std::string("QTV2002_") + game.scenario;
   strike_ = BomberStrikeFor(id);
   plan_ = &PlanFor(game.scenario);
+  SplitForces();
   InstallThinkPlayer();
   SeedOfflineRandom(kSeed);
   SeedRandom(kSeed);
