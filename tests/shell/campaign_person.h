@@ -240,6 +240,10 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
 
   // Each civilian waiting for its transport gets the nearest carrier with room.
   void AssignCarriers();
+  // Pairs the party with the carrier with room nearest it, nearer than `within` (`alone`: one that
+  // no other party is paired with first); the carrier's room goes down by one, and it keeps its
+  // first party.
+  void PairWithNearest(u16 party, std::map<u16, int>& room, int within, std::map<u16, u16>& pairs, bool alone);
   // The goal of a party carrying civilians: where its cargo must go.
   bool CargoGoal(u16 party, POINT& at) const;
 

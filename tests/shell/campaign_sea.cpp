@@ -157,19 +157,7 @@ void Campaign::AssignRides() {
     const PartyRecord& r = GetPartyTable()[c];
     if (!IsLive(c) || !Captures(TypeOf(c)) || TypeOf(c).domain != DOMAIN_GROUND || defenders_.count(c)) continue;
     if ((r.status & (PARTYST_ABOARD | PARTYST_STOWED)) || r.x >= MAP_SIZE || !FarFromObjective(r)) continue;
-    int best = 13;
-    u16 pick = NO_INDEX;
-    for (const auto& [q, left] : room) {
-      const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
-      if (left > 0 && d < best && (!ride_.count(q) || ride_[q] == c)) {
-        best = d;
-        pick = q;
-      }
-    }
-    if (pick == NO_INDEX) continue;
-    --room[pick];
-    ride_[c] = pick;
-    if (!ride_.count(pick)) ride_[pick] = c;  // the carrier waits for its first rider
+    PairWithNearest(c, room, 13, ride_, true);  // the carrier waits for its first rider
   }
 }
 
@@ -330,20 +318,25 @@ void Campaign::AssignCarriers() {
   for (u16 c = First(); c < Last(); ++c) {
     const PartyRecord& r = GetPartyTable()[c];
     if (!IsLive(c) || !r.transportMark || (r.flags & PARTYFL_AUTO) || (r.status & PARTYST_ABOARD) || r.x >= MAP_SIZE) continue;
-    int best = 1 << 30;
-    u16 pick = NO_INDEX;
-    for (const auto& [q, left] : room) {
-      const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
-      if (left > 0 && d < best) {
-        best = d;
-        pick = q;
-      }
-    }
-    if (pick == NO_INDEX) continue;
-    --room[pick];
-    pickup_[c] = pick;
-    if (!pickup_.count(pick)) pickup_[pick] = c;  // the carrier goes for its first civilian
+    PairWithNearest(c, room, 1 << 30, pickup_, false);  // the carrier goes for its first civilian
   }
+}
+
+void Campaign::PairWithNearest(u16 party, std::map<u16, int>& room, int within, std::map<u16, u16>& pairs, bool alone) {
+  const PartyRecord& r = GetPartyTable()[party];
+  int best = within;
+  u16 pick = NO_INDEX;
+  for (const auto& [q, left] : room) {
+    const int d = Dist(r.x, r.y, GetPartyTable()[q].x, GetPartyTable()[q].y);
+    if (left > 0 && d < best && (!alone || !pairs.count(q) || pairs[q] == party)) {
+      best = d;
+      pick = q;
+    }
+  }
+  if (pick == NO_INDEX) return;
+  --room[pick];
+  pairs[party] = pick;
+  if (!pairs.count(pick)) pairs[pick] = party;
 }
 
 bool Campaign::CargoGoal(u16 party, POINT& at) const {
