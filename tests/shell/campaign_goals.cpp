@@ -113,6 +113,7 @@ void Campaign::MusterSecondForce() {
   std::vector<std::pair<int, u16>> near;
   for (u16 p = First(); p < Last(); ++p) {
     if (!IsLive(p) || second_.count(p) || defenders_.count(p) || GetPartyTable()[p].x >= MAP_SIZE) continue;
+    if (GetPartyTable()[p].protectMark) continue;  // the headquarters stays home
     if (IsFighter(p) || (Captures(TypeOf(p)) && TypeOf(p).domain == DOMAIN_GROUND)) {
       near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, o.x, o.y), p});
     }
