@@ -154,8 +154,9 @@ class NetTest : public DesktopTest {
     EXPECT_EQ(manager_->StartFromLobby(), 1);
     EXPECT_EQ(manager_->GetRole(), NET_ROLE_CLIENT);
   }
-  // A raw client joined to the manager's host, once the host gave it a slot (its SETSLOTID and
-  // first table read).
+  // A raw client joined to the manager's host. The host gives it a slot when its player's creation
+  // arrives, which may be after this returns: a test that needs guests in slot order waits for
+  // each one's slot before the next joins.
   std::unique_ptr<Machine> JoinRawClient(WORD port, const std::string& name) {
     auto client = std::make_unique<Machine>();
     EXPECT_EQ(client->Join(port), DP_OK);

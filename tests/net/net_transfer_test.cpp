@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(NetTransferTest, NetBrokenMapTest, ::testing::Range(0, 
 
 TEST_F(NetTransferTest, TheHostCountsEachGuestsCompletionOnce) {
   WORD port = StartHost();
+  // Each guest has its slot before the next joins, so that "one" is slot 1 and "two" slot 2.
   auto one = JoinRawClient(port, "one");
+  ASSERT_TRUE(PumpUntil([&] { return manager_->CountPlayers() == 2; }));
   auto two = JoinRawClient(port, "two");
   ASSERT_TRUE(PumpUntil([&] { return manager_->CountPlayers() == 3; }));
   const std::vector<BYTE> data = Pattern(100);
