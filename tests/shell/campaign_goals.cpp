@@ -100,7 +100,7 @@ int Campaign::NearOtherForce(POINT at) const {
 }
 
 void Campaign::MusterSecondForce() {
-  if (!Splits()) return;
+  if (!Splits() || GetGameState()->turn < mainPlan_->second.fromTurn) return;
   for (auto it = second_.begin(); it != second_.end();) it = IsLive(*it) ? std::next(it) : second_.erase(it);
   UseForce(1);
   ChooseObjective();
@@ -126,6 +126,7 @@ void Campaign::MusterSecondForce() {
     second_.insert(p);
   }
   Muster();
+  if (plan_->second.fighters == 0) advancing_ = true;  // capturers alone have nobody to gather for
   UseForce(0);
 }
 
@@ -134,9 +135,15 @@ void Campaign::ReportSecondForce() const {
   const POINT o = ObjectiveOf(1);
   const ForceState b = force_ == 1 ? InPlay() : forces_[1];
   const u16 holder = IsOnMap(o.x, o.y) ? GetMapCell(o.x, o.y)->party : NO_INDEX;
-  std::printf("; second force of %zu: objective %d,%d, held by %d (strength %d), stage %d,%d, front %d%s", second_.size(),
-              o.x, o.y, IsLive(holder) ? GetPartyNation(holder) : 0, IsLive(holder) ? GetPartyTable()[holder].strength : 0,
-              b.stage.x, b.stage.y, b.front, b.advancing ? ", advancing" : "");
+  int nearest = 0;
+  for (u16 p : second_) {
+    const int d = Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, o.x, o.y);
+    if (nearest == 0 || d < nearest) nearest = d;
+  }
+  std::printf("; second force of %zu: objective %d,%d, held by %d (strength %d), stage %d,%d, front %d%s, nearest %d",
+              second_.size(), o.x, o.y, IsLive(holder) ? GetPartyNation(holder) : 0,
+              IsLive(holder) ? GetPartyTable()[holder].strength : 0, b.stage.x, b.stage.y, b.front,
+              b.advancing ? ", advancing" : "", nearest);
 }
 
 bool Campaign::SupplyGoal(POINT& at) const {
@@ -218,6 +225,7 @@ void Campaign::PlayActionPhase() {
     for (u16 p = First(); p < Last(); ++p) {
       if (!IsLive(p) || TypeOf(p).domain != DOMAIN_GROUND || GetPartyTable()[p].protectMark) continue;
       if (defenders_.count(p) || GetPartyTable()[p].y >= MAP_SIZE) continue;
+      if (plan_->second.keepsOn && second_.count(p)) continue;
       near.push_back({Dist(GetPartyTable()[p].x, GetPartyTable()[p].y, k.x, k.y) + (Captures(TypeOf(p)) ? 3 : 0), p});
     }
     std::sort(near.begin(), near.end());

@@ -106,10 +106,13 @@ struct CampaignPlan {
   // A second force with objectives of its own, gone for in this order beside the army's: so many
   // fighting and capturing parties, those nearest its objective. It gathers, advances and takes
   // sites on the way as the army does; bombers go with the force whose objective is nearer. None
-  // while it has no objectives.
+  // while it has no objectives. It sets out in its turn: till then its parties are the army's.
   struct Force {
     std::vector<POINT> objectives;
     int fighters = 0, capturers = 0;
+    int fromTurn = 0;
+    // Its parties are not called home to defend a site: others hold what it took.
+    bool keepsOn = false;
   };
   Force second{};
 };
