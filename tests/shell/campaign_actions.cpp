@@ -56,7 +56,9 @@ void Campaign::WalkTo(u16 party, POINT goal, bool home, bool fights) {
   const bool bombing = Bombs(w) && !home && IsObjectiveCell(goal.x, goal.y);
   // Its own site takes it in beside others; only capturing parties step onto the objective,
   // and a bomber stops beside it.
-  const bool bySea = bySea_, embark = embark_, toGoal = toGoal_, gathering = gathering_;
+  const bool bySea = bySea_, embark = embark_, toGoal = toGoal_, gathering = gathering_, keepOff = keepOff_;
+  // A helicopter flying capturers in keeps fuel in hand.
+  const int fuel = Airlifting() && FliesCapturers(w) ? GetPartyTable()[party].fuel : 1 << 30;
   const u16 pickup = accommodate_;
   const bool aboard = GetPartyTable()[party].status & PARTYST_ABOARD;
   const bool inLine = advancing_ && IsFighter(party) && IsObjectiveCell(goal.x, goal.y) && !Crossing();
@@ -85,6 +87,8 @@ void Campaign::WalkTo(u16 party, POINT goal, bool home, bool fights) {
                                      [&](int x, int y) {
                                        if ((home || embark) && x == goal.x && y == goal.y) return true;
                                        if (gathering && Dist(x, y, goal.x, goal.y) <= 1) return false;
+                                       if (keepOff && x == goal.x && y == goal.y) return false;
+                                       if (GetMoveGrid()[y * MAP_SIZE + x].total + 2 > fuel) return false;
                                        if (aboard && !OnObjectiveLand(x, y) && Crossing()) return false;
                                        if (IsObjectiveCell(x, y) && !Captures(w)) return false;
                                        if (waits && Dist(x, y, goal.x, goal.y) <= 1) return false;
@@ -141,13 +145,13 @@ bool Campaign::Bomb(POINT site) {
 
 void Campaign::Act(u16 party) {
   bool stay = false, home = false;
-  bySea_ = embark_ = toGoal_ = gathering_ = false;
+  bySea_ = embark_ = toGoal_ = gathering_ = keepOff_ = false;
   accommodate_ = NO_INDEX;
   const POINT goal = GoalOf(party, stay, home);
   const PartyRecord& p = GetPartyTable()[party];
   const WeaponRecord& w = TypeOf(party);
   if (!Select(party)) return;
-  const bool carried = p.transportMark != 0 || (p.status & PARTYST_ABOARD) || CarriesCivilians(w);
+  const bool carried = p.transportMark != 0 || (p.status & PARTYST_ABOARD) || CarriesCivilians(w) || (Airlifting() && FliesCapturers(w));
   // A capturing party on the site it goes for captures before it fights; a bomber on its way
   // to the objective does not stop to fight.
   const bool capturing = Captures(w) && ((goal.x == p.x && goal.y == p.y) || Seizes(goal));

@@ -247,6 +247,7 @@ void Campaign::PlayActionPhase() {
   PlanConvoy();
   AssignCarriers();
   if (plan_->carryCapturers) AssignRides();
+  AssignFlights();
   for (int round = 0; round < 3; ++round) {
     if (round == 1 && plan_->swapsCapturers) SwapCapturers();
     for (u16 party : ActingOrder()) {
@@ -254,7 +255,7 @@ void Campaign::PlayActionPhase() {
       if (!IsLive(party)) continue;
       const PartyRecord& p = GetPartyTable()[party];
       if (p.status & (PARTYST_ACTED | PARTYST_UNDEPLOYED | PARTYST_BROKEN)) continue;
-      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party)) continue;
+      if ((p.status & PARTYST_ABOARD) && !GoesAshore(party) && !Dismounts(party) && !GetsDown(party)) continue;
       if (ActingRound(party) != round) continue;
       UseForce(ForceOf(party));
       Act(party);
@@ -265,6 +266,7 @@ void Campaign::PlayActionPhase() {
 
 int Campaign::ActingRound(u16 party) const {
   if (IsStrikeEscort(strike_, party)) return 2;
+  if (GetsDown(party)) return 2;  // after its helicopter's flight
   return plan_->capturersLast && Captures(TypeOf(party)) ? 1 : 0;
 }
 
@@ -437,6 +439,7 @@ POINT Campaign::GoalOf(u16 party, bool& stay, bool& home) {
     return at;
   }
   if (plan_->carryCapturers && RideGoal(party, at)) return at;
+  if (FlightGoal(party, at, stay, home) || AirliftGoal(party, at)) return at;
   if (w.category == CATEGORY_SUPPLY_TRUCK) {
     // A supply truck keeps beside the loaded civilian carrier with the least fuel.
     int least = 1 << 30;

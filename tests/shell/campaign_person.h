@@ -212,6 +212,39 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // A capturing party aboard a carrier near enough the objective, which gets down.
   bool Dismounts(u16 party) const;
 
+  // ---- Capturing infantry flown in (campaign_airlift.cpp) ----
+
+  bool Airlifting() const { return !mainPlan_->airlift.sites.empty(); }
+  static bool FliesCapturers(const WeaponRecord& w) {
+    return w.domain == DOMAIN_LOW_AIR && w.cargoCapacity > 0 && w.category == CATEGORY_TROOP_HELI;
+  }
+  // The plan's site covered by no capturer flown in and no other helicopter, that the person
+  // does not hold; {-1, -1} when none.
+  POINT OpenAirliftSite(u16 helicopter) const;
+  bool AirliftSiteOpen(POINT site, u16 helicopter) const;
+  // Each helicopter keeps its site while it is open, else takes the next one; each one waiting
+  // at its base with room gets the nearest capturing parties.
+  void AssignFlights();
+  // Turns till the capture of its site ends, for a loaded helicopter or a capturer flown in.
+  int TurnsToCapture(u16 party) const;
+  // A loaded helicopter refuelled in its last stop before its site.
+  bool ReadyToLaunch(u16 party) const;
+  // From the plan's launch turn, once every open site has a loaded helicopter out of the base or
+  // its capturers on the way, the one that needs the longest of those ready sets out first.
+  bool Launches(u16 party) const;
+  // A helicopter's way: loaded to its site, with stops to refuel; empty back to its base.
+  bool FlightGoal(u16 party, POINT& at, bool& stay, bool& home);
+  // Towards the goal while the fuel lasts, else to the own city with room within reach nearest
+  // it, else from the last stop as near as the fuel brings it; false when none of these.
+  bool FlyTowards(u16 party, POINT goal, POINT& at, bool& home, bool last) const;
+  // The first rider aboard a helicopter that has flown beside its site, or as near as it gets.
+  bool GetsDown(u16 party) const;
+  // A rider's way: to its helicopter at the base, or from its helicopter to its site.
+  bool AirliftGoal(u16 party, POINT& at);
+  // The base airport keeps the plan's number of helicopters.
+  bool WantsHelicopter() const;
+  void ReportAirlift() const;
+
   // ---- Landings by convoy ----
 
   // The own port with the fewest steps by sea to the beaches, where a plan with one landing port
@@ -440,6 +473,11 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, std::pair<int, int>> still_;  // a loaded landing craft's cell and the turns it stayed there
   std::map<u16, u16> pickup_;      // civilian to its carrier and carrier to its first civilian
   std::map<u16, u16> ride_;        // capturing party to its carrier and carrier to its first rider
+  std::map<u16, u16> flight_;      // capturing party to its helicopter and helicopter to its first
+  std::map<u16, POINT> flownTo_;   // helicopter to its site, and capturer flown in to its site
+  int orderedHelicopters_ = 0;
+  std::set<u16> launched_;         // loaded helicopters that set out from their last stop
+  bool keepOff_ = false;           // the acting helicopter ends beside its goal, within its fuel
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell
   bool toGoal_ = false;                  // by sea steps to the civilians' goal
   bool gathering_ = false;               // to wait by the landing port, off its way in

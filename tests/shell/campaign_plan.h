@@ -115,6 +115,17 @@ struct CampaignPlan {
     bool keepsOn = false;
   };
   Force second{};
+  // Troop-transport helicopters fly capturing infantry to these sites, each to the first one no
+  // capturer it flew in goes for yet that the person does not hold. They load at the base
+  // airport from their turn on, refuel in own cities on the way, and wait loaded in the last
+  // such stop until the launch turn; a rider gets down beside its site, or as near as the fuel
+  // brings it. So many helicopters are kept, bought at the base.
+  struct Airlift {
+    std::vector<POINT> sites;
+    POINT base{-1, -1};
+    int fromTurn = 0, launch = 0, helicopters = 0;
+  };
+  Airlift airlift{};
 };
 
 // The plan of a scenario ("2-1"), or the defaults.

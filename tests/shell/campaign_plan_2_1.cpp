@@ -17,6 +17,10 @@ const CampaignPlanEntry kPlan("2-1", CampaignPlan{
                                          .trucks = 4,
                                          .repairInHangars = true,
                                          .frontOfFit = true,
+                                         .airlift = {.sites = {POINT{56, 20}, POINT{46, 30}, POINT{31, 20}},
+                                                     .base = POINT{14, 48},
+                                                     .fromTurn = 2,
+                                                     .helicopters = 3},
                                      });
 
 }  // namespace

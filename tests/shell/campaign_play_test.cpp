@@ -75,6 +75,7 @@ void Campaign::Progress() const {
     }
   }
   ReportSecondForce();
+  ReportAirlift();
   std::printf("\n");
   std::fflush(stdout);
 }

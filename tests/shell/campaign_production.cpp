@@ -98,6 +98,8 @@ int Campaign::ChooseRow(HWND dialog, long funds, int ordered) {
       score = 300000 - static_cast<int>(price);
     } else if (wantRider && RidesCapturers(w) && price * 3 <= funds) {
       score = 300000 - static_cast<int>(price);
+    } else if (FliesCapturers(w) && price <= funds && WantsHelicopter()) {
+      score = 300000 - static_cast<int>(price);
     }
     if (score >= 300000 - 100000) {
       if (score > bestScore) {
@@ -129,7 +131,7 @@ int Campaign::ChooseRow(HWND dialog, long funds, int ordered) {
 }
 
 void Campaign::Produce(HWND dialog) {
-  orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = orderedTrucks_ = 0;
+  orderedCapturers_ = orderedBombers_ = orderedCarriers_ = orderedCovers_ = orderedTrucks_ = orderedHelicopters_ = 0;
   const long reserve = static_cast<long>(phaseFunds_) / 10;
   if (SavesForBomber(dialog, FundsShown(dialog) - reserve)) {
     strikeSaving_ = true;  // the other sites wait too
@@ -140,7 +142,7 @@ void Campaign::Produce(HWND dialog) {
   const bool plenty = producing_ == SITETYPE_CAPITAL || producing_ == SITETYPE_LARGE_CITY ||
                       FundsShown(dialog) > static_cast<long>(phaseFunds_) / 2 ||
                       (producing_ == SITETYPE_PORT && (Crossing() || (GetNationRecord(person_)->victory & VICTORY_TRANSPORT))) ||
-                      IsStrikeAirport(strike_, producingAt_.x, producingAt_.y);
+                      IsStrikeAirport(strike_, producingAt_.x, producingAt_.y) || WantsHelicopter();
   for (int ordered = 0; plenty && ordered < PRODUCTION_SLOT_COUNT && !HasFailure(); ++ordered) {
     const long funds = FundsShown(dialog);
     if (funds <= reserve) break;
@@ -153,6 +155,7 @@ void Campaign::Produce(HWND dialog) {
     if (Bombs(GetWeaponTable()[weapon])) ++orderedBombers_;
     if (IsStrikeAirport(strike_, producingAt_.x, producingAt_.y) && !Bombs(GetWeaponTable()[weapon])) ++orderedCovers_;
     if (GetWeaponTable()[weapon].category == CATEGORY_SUPPLY_TRUCK) ++orderedTrucks_;
+    if (FliesCapturers(GetWeaponTable()[weapon])) ++orderedHelicopters_;
     if (GetWeaponTable()[weapon].cargoCapacity > 0 && !Captures(GetWeaponTable()[weapon])) ++orderedCarriers_;
   }
   PressButton(GetDlgItem(dialog, ID_DIALOG_OK));
