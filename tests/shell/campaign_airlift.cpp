@@ -7,14 +7,13 @@ namespace {
 
 bool Sheltered(const PartyRecord& p) { return (p.status & (PARTYST_STOWED | PARTYST_HANGAR)) != 0; }
 
-// Room left in the site for one more stowed party.
-bool HasRoom(const SiteRecord& r) {
+}  // namespace
+
+bool Campaign::StopHasRoom(const SiteRecord& r, u16) const {
   int used = 0;
-  for (int i = 0; i < SITE_STOCK_COUNT; ++i) used += r.stock[i] != NO_INDEX && PersonHands::IsLive(r.stock[i]);
+  for (int i = 0; i < SITE_STOCK_COUNT; ++i) used += r.stock[i] != NO_INDEX && IsLive(r.stock[i]);
   return used < std::min<int>(r.capacity, SITE_STOCK_COUNT);
 }
-
-}  // namespace
 
 bool Campaign::AirliftSiteOpen(POINT t, u16 helicopter) const {
   const u16 s = IsOnMap(t.x, t.y) ? GetMapCell(t.x, t.y)->site : NO_INDEX;
@@ -34,6 +33,7 @@ POINT Campaign::OpenAirliftSite(u16 helicopter) const {
 
 void Campaign::AssignFlights() {
   flight_.clear();
+  airliftWants_ = 0;
   if (!Airlifting()) return;
   for (auto it = flownTo_.begin(); it != flownTo_.end();) it = IsLive(it->first) ? std::next(it) : flownTo_.erase(it);
   std::vector<u16> helicopters;
@@ -55,11 +55,13 @@ void Campaign::AssignFlights() {
   std::map<u16, int> room;
   for (u16 h : helicopters) {
     const PartyRecord& r = GetPartyTable()[h];
-    if (r.x == a.base.x && r.y == a.base.y && Sheltered(r) && r.cargoCount < TypeOf(h).cargoCapacity) {
+    if (r.x == a.base.x && r.y == a.base.y && Sheltered(r) && r.cargoCount < TypeOf(h).cargoCapacity &&
+        (flownTo_.count(h) || OpenAirliftSite(h).x >= 0)) {
       room[h] = TypeOf(h).cargoCapacity - r.cargoCount;
     }
   }
-  if (room.empty() || OpenAirliftSite(NO_INDEX).x < 0) return;
+  airliftWants_ = 0;
+  if (room.empty()) return;
   std::vector<std::pair<int, u16>> near;
   for (u16 c = First(); c < Last(); ++c) {
     const PartyRecord& r = GetPartyTable()[c];
@@ -71,6 +73,7 @@ void Campaign::AssignFlights() {
   }
   std::sort(near.begin(), near.end());
   for (const auto& [d, c] : near) PairWithNearest(c, room, 13, flight_, false);
+  for (const auto& [h, left] : room) airliftWants_ += left;
 }
 
 bool Campaign::FlyTowards(u16 party, POINT goal, POINT& at, bool& home, bool last) const {
@@ -87,7 +90,7 @@ bool Campaign::FlyTowards(u16 party, POINT goal, POINT& at, bool& home, bool las
     const SiteRecord& r = GetSiteTable()[s];
     if (!LiveSite(r) || !Mine(r.owner) || !CanPartyUseSite(s, party) || Dist(p.x, p.y, r.x, r.y) > reach) continue;
     const bool in = r.x == p.x && r.y == p.y && Sheltered(p);
-    if ((!in && !HasRoom(r)) || Dist(r.x, r.y, goal.x, goal.y) >= best) continue;
+    if ((!in && !StopHasRoom(r, party)) || Dist(r.x, r.y, goal.x, goal.y) >= best) continue;
     best = Dist(r.x, r.y, goal.x, goal.y);
     pick = s;
   }
@@ -168,12 +171,15 @@ bool Campaign::FlightGoal(u16 party, POINT& at, bool& stay, bool& home) {
                     GetGameState()->turn, p.x, p.y, t.x, t.y, TurnsToCapture(party));
       ledger_.events.push_back(line);
     }
+    stopOf_.erase(party);
     if (Dist(p.x, p.y, t.x, t.y) <= 1 || !FlyTowards(party, t, at, home, launched_.count(party) > 0)) return true;
+    if (home) stopOf_[party] = at;
     keepOff_ = !home;
     stay = at.x == p.x && at.y == p.y;
     return true;
   }
   launched_.erase(party);
+  stopOf_.erase(party);
   if (p.cargoCount > 0 || atBase) return true;
   if (FlyTowards(party, a.base, at, home, false)) {
     home = true;
@@ -228,6 +234,12 @@ bool Campaign::AirliftGoal(u16 party, POINT& at) {
   return true;
 }
 
+bool Campaign::WantsRiders(int ordered) const {
+  const POINT b = mainPlan_->airlift.base;
+  return airliftWants_ > ordered && (producing_ <= SITETYPE_LARGE_CITY || producing_ == SITETYPE_CAPITAL) &&
+         Dist(producingAt_.x, producingAt_.y, b.x, b.y) <= 12;
+}
+
 bool Campaign::WantsHelicopter() const {
   const CampaignPlan::Airlift& a = mainPlan_->airlift;
   if (!Airlifting() || producing_ != SITETYPE_AIRPORT || producingAt_.x != a.base.x || producingAt_.y != a.base.y) return false;
@@ -248,6 +260,12 @@ void Campaign::ReportAirlift() const {
   std::printf("; flown in");
   for (const auto& [q, t] : flownTo_) {
     if (IsLive(q) && !FliesCapturers(TypeOf(q))) std::printf(" %d,%d for %d,%d", GetPartyTable()[q].x, GetPartyTable()[q].y, t.x, t.y);
+  }
+  for (const POINT& t : mainPlan_->airlift.sites) {
+    const SiteRecord& r = GetSiteTable()[GetMapCell(t.x, t.y)->site];
+    const u16 on = GetMapCell(t.x, t.y)->party;
+    std::printf("; %d,%d of %d, %d capture points by %d, held by %d (strength %d)", t.x, t.y, r.owner, r.capturePoints,
+                r.capturingNation, IsLive(on) ? GetPartyNation(on) : 0, IsLive(on) ? GetPartyTable()[on].strength : 0);
   }
 }
 

@@ -232,6 +232,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // From the plan's launch turn, once every open site has a loaded helicopter out of the base or
   // its capturers on the way, the one that needs the longest of those ready sets out first.
   bool Launches(u16 party) const;
+  // Room in the city for one more stowed party, the helicopters flying there for fuel counted.
+  bool StopHasRoom(const SiteRecord& r, u16 helicopter) const;
   // A helicopter's way: loaded to its site, with stops to refuel; empty back to its base.
   bool FlightGoal(u16 party, POINT& at, bool& stay, bool& home);
   // Towards the goal while the fuel lasts, else to the own city with room within reach nearest
@@ -241,6 +243,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   bool GetsDown(u16 party) const;
   // A rider's way: to its helicopter at the base, or from its helicopter to its site.
   bool AirliftGoal(u16 party, POINT& at);
+  // A city near the base buys capturing infantry for the helicopters waiting there with room.
+  bool WantsRiders(int ordered) const;
   // The base airport keeps the plan's number of helicopters.
   bool WantsHelicopter() const;
   void ReportAirlift() const;
@@ -476,6 +480,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   std::map<u16, u16> flight_;      // capturing party to its helicopter and helicopter to its first
   std::map<u16, POINT> flownTo_;   // helicopter to its site, and capturer flown in to its site
   int orderedHelicopters_ = 0;
+  std::map<u16, POINT> stopOf_;    // helicopter to the city it flies to for fuel
+  int airliftWants_ = 0;           // room on the helicopters at the base that no capturer comes for
   std::set<u16> launched_;         // loaded helicopters that set out from their last stop
   bool keepOff_ = false;           // the acting helicopter ends beside its goal, within its fuel
   bool bySea_ = false, embark_ = false;  // the acting party's way: by sea steps; onto its goal cell

@@ -40,7 +40,8 @@ int Campaign::CountOwn(bool capturers) const {
 }
 
 int Campaign::ChooseRow(HWND dialog, long funds, int ordered) {
-  const bool wantCapturer = CountOwn(true) + orderedCapturers_ < std::max(3, (CountOwn(false) + ordered) / 2);
+  const bool wantCapturer = CountOwn(true) + orderedCapturers_ < std::max(3, (CountOwn(false) + ordered) / 2) ||
+                            WantsRiders(orderedCapturers_);
   const POINT o = ObjectiveCell();
   const bool wantBomber = WantsBomber();
   const long bomberFunds = plan_->savesForBombers ? funds : funds / 2;  // what a wanted bomber may cost
