@@ -9,9 +9,13 @@ bool Sheltered(const PartyRecord& p) { return (p.status & (PARTYST_STOWED | PART
 
 }  // namespace
 
-bool Campaign::StopHasRoom(const SiteRecord& r, u16) const {
+bool Campaign::StopHasRoom(const SiteRecord& r, u16 helicopter) const {
   int used = 0;
   for (int i = 0; i < SITE_STOCK_COUNT; ++i) used += r.stock[i] != NO_INDEX && IsLive(r.stock[i]);
+  for (const auto& [q, at] : stopOf_) {
+    const PartyRecord& h = GetPartyTable()[q];
+    used += q != helicopter && IsLive(q) && at.x == r.x && at.y == r.y && !(h.x == r.x && h.y == r.y && Sheltered(h));
+  }
   return used < std::min<int>(r.capacity, SITE_STOCK_COUNT);
 }
 
@@ -66,7 +70,7 @@ void Campaign::AssignFlights() {
   for (u16 c = First(); c < Last(); ++c) {
     const PartyRecord& r = GetPartyTable()[c];
     if (!IsLive(c) || !Captures(TypeOf(c)) || TypeOf(c).domain != DOMAIN_GROUND || defenders_.count(c) || flownTo_.count(c)) continue;
-    if ((r.status & (PARTYST_ABOARD | PARTYST_STOWED)) || r.x >= MAP_SIZE) continue;
+    if ((r.status & (PARTYST_ABOARD | PARTYST_STOWED)) || r.x >= MAP_SIZE || r.strength < 8) continue;  // strong ones capture fast
     const u16 s = GetMapCell(r.x, r.y)->site;
     if (s < SITE_COUNT && !Mine(GetSiteTable()[s].owner)) continue;  // capturing where it stands
     near.push_back({Dist(r.x, r.y, a.base.x, a.base.y), c});
@@ -214,9 +218,9 @@ bool Campaign::AirliftGoal(u16 party, POINT& at) {
     if (Mine(GetSiteTable()[s].owner)) return false;
     claimed_.insert(s);
     at = t;
-    // With another capturer on it, the free cell beside it nearest this one.
+    // With another party on it, the free cell beside it nearest this one.
     const u16 on = GetMapCell(t.x, t.y)->party;
-    if (IsLive(on) && on != party && Mine(GetPartyNation(on))) {
+    if (IsLive(on) && on != party) {
       int best = 1 << 30;
       for (int i = 0; i < MAP_CELLS; ++i) {
         const int x = i % MAP_SIZE, y = i / MAP_SIZE, d = Dist(x, y, p.x, p.y);

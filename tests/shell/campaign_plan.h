@@ -115,11 +115,13 @@ struct CampaignPlan {
     bool keepsOn = false;
   };
   Force second{};
-  // Troop-transport helicopters fly capturing infantry to these sites, each to the first one no
-  // capturer it flew in goes for yet that the person does not hold. They load at the base
-  // airport from their turn on, refuel in own cities on the way, and wait loaded in the last
-  // such stop until the launch turn; a rider gets down beside its site, or as near as the fuel
-  // brings it. So many helicopters are kept, bought at the base.
+  // Troop-transport helicopters fly capturing infantry to these sites, each to the first one that
+  // the person does not hold and no other helicopter or capturer flown in goes for. They fill up
+  // at the base airport from their turn on (the cities near it buy the riders), refuel in own
+  // cities on the way and wait loaded in the last such stop; from the launch turn, once every
+  // open site has its helicopter out, they set out the longest way first, so that the captures
+  // end together. The riders get down beside the site, or as near as the fuel brings them. So
+  // many helicopters are kept, bought at the base.
   struct Airlift {
     std::vector<POINT> sites;
     POINT base{-1, -1};

@@ -1,7 +1,9 @@
 // 砂漠の油田: every marked oil field must be held, the own two as well. The south field first, the
 // nearest and empty at the start; then the enemy's east field and its north-east one, taking the
 // centre field on the way; the forces press on from one to the next, with the same way of fighting
-// as in 1-1.
+// as in 1-1. The army is held at the south field by the enemy's, so three helicopters from the
+// home airport fly two capturing parties each to the enemy's fields and the centre one, behind
+// the enemy's army, the north-east field first, the longest way.
 #include "campaign_plan.h"
 
 namespace {
