@@ -202,9 +202,63 @@ bool Campaign::GetsDown(u16 party) const {
   return (d <= 1 || (c.fuel <= 4 && d <= 6)) && CanCarriedPartyDeploy(party);
 }
 
+POINT Campaign::BesideSite(POINT t, u16 party) const {
+  const PartyRecord& p = GetPartyTable()[party];
+  POINT at = t;
+  int best = 1 << 30;
+  for (int i = 0; i < MAP_CELLS; ++i) {
+    const int x = i % MAP_SIZE, y = i / MAP_SIZE, d = Dist(x, y, p.x, p.y);
+    const u16 on = GetMapCell(x, y)->party;
+    if (Dist(x, y, t.x, t.y) != 1 || (on != NO_INDEX && on != party) || !OnLand(x, y) || d >= best) continue;
+    best = d;
+    at = POINT{x, y};
+  }
+  return at;
+}
+
+int Campaign::SiteTurns(POINT t, u16& who) const {
+  const SiteRecord& r = GetSiteTable()[GetMapCell(t.x, t.y)->site];
+  const int points = r.capturePoints > 0 && r.capturingNation != 0 && Mine(r.capturingNation) ? r.capturePoints : GetSiteTypeRow(r.type)->capture;
+  const u16 on = GetMapCell(t.x, t.y)->party;
+  who = NO_INDEX;
+  if (IsLive(on) && Mine(GetPartyNation(on))) {
+    who = on;
+  } else {
+    for (const auto& [q, at] : flownTo_) {
+      const PartyRecord& c = GetPartyTable()[q];
+      if (!IsLive(q) || FliesCapturers(TypeOf(q)) || (c.status & PARTYST_ABOARD) || at.x != t.x || at.y != t.y) continue;
+      if (Dist(c.x, c.y, t.x, t.y) <= 1 && (who == NO_INDEX || c.strength > GetPartyTable()[who].strength)) who = q;
+    }
+  }
+  if (who == NO_INDEX) return -1;
+  const int s = std::max<int>(GetPartyTable()[who].strength, 1);
+  return (points + s - 1) / s;
+}
+
+bool Campaign::AllBeside() const {
+  for (const POINT& t : mainPlan_->airlift.sites) {
+    const u16 s = GetMapCell(t.x, t.y)->site;
+    if (s >= SITE_COUNT || Mine(GetSiteTable()[s].owner)) continue;
+    bool beside = false, coming = false;
+    for (const auto& [q, at] : flownTo_) {
+      if (!IsLive(q) || at.x != t.x || at.y != t.y) continue;
+      const PartyRecord& r = GetPartyTable()[q];
+      if (FliesCapturers(TypeOf(q))) {
+        coming |= launched_.count(q) > 0 && r.cargoCount > 0;
+      } else if (!(r.status & PARTYST_ABOARD)) {
+        coming = true;
+        beside |= Dist(r.x, r.y, t.x, t.y) <= 1;
+      }
+    }
+    if (coming && !beside) return false;
+  }
+  return true;
+}
+
 bool Campaign::AirliftGoal(u16 party, POINT& at) {
   if (!Airlifting() || FliesCapturers(TypeOf(party))) return false;
   const PartyRecord& p = GetPartyTable()[party];
+  const CampaignPlan::Airlift& a = mainPlan_->airlift;
   if ((p.status & PARTYST_ABOARD) && GetsDown(party)) {
     flownTo_[party] = flownTo_[p.carrier];
     char line[120];
@@ -215,19 +269,33 @@ bool Campaign::AirliftGoal(u16 party, POINT& at) {
   if (flownTo_.count(party)) {
     const POINT t = flownTo_[party];
     const u16 s = GetMapCell(t.x, t.y)->site;
-    if (Mine(GetSiteTable()[s].owner)) return false;
+    const u16 on = GetMapCell(t.x, t.y)->party;
+    const bool onIt = p.x == t.x && p.y == t.y;
+    if (Mine(GetSiteTable()[s].owner)) {
+      if (!a.garrison) return false;
+      // The riders keep the site they took: one on it, the other beside it.
+      at = onIt || !IsLive(on) ? t : Dist(p.x, p.y, t.x, t.y) <= 1 ? POINT{p.x, p.y} : BesideSite(t, party);
+      return true;
+    }
     claimed_.insert(s);
     at = t;
-    // With another party on it, the free cell beside it nearest this one.
-    const u16 on = GetMapCell(t.x, t.y)->party;
-    if (IsLive(on) && on != party) {
-      int best = 1 << 30;
-      for (int i = 0; i < MAP_CELLS; ++i) {
-        const int x = i % MAP_SIZE, y = i / MAP_SIZE, d = Dist(x, y, p.x, p.y);
-        if (Dist(x, y, t.x, t.y) != 1 || GetMapCell(x, y)->party != NO_INDEX || !OnLand(x, y) || d >= best) continue;
-        best = d;
-        at = POINT{x, y};
+    if (onIt) return true;  // capturing: it stays on
+    // With another party on it, or while other sites' riders are still on their way, beside it.
+    bool wait = IsLive(on) && on != party;
+    if (a.together && !wait) {
+      // The one with the longest capture steps on first, so that every capture ends in one turn.
+      wait = !AllBeside();
+      u16 who = NO_INDEX;
+      const int own = SiteTurns(t, who);
+      for (const POINT& o : a.sites) {
+        const u16 os = GetMapCell(o.x, o.y)->site;
+        u16 other = NO_INDEX;
+        if (os < SITE_COUNT && !Mine(GetSiteTable()[os].owner)) wait |= SiteTurns(o, other) > own;
       }
+      wait |= who != party;
+    }
+    if (wait) {
+      at = Dist(p.x, p.y, t.x, t.y) == 1 && !(p.status & PARTYST_ABOARD) ? POINT{p.x, p.y} : BesideSite(t, party);
     }
     return true;
   }

@@ -243,6 +243,13 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   bool GetsDown(u16 party) const;
   // A rider's way: to its helicopter at the base, or from its helicopter to its site.
   bool AirliftGoal(u16 party, POINT& at);
+  // Every open site has flown-in riders beside it or on it, or none on the way to it.
+  bool AllBeside() const;
+  // Turns of capture left at a site with its strongest flown-in rider beside or on it (who), -1
+  // with none there.
+  int SiteTurns(POINT t, u16& who) const;
+  // The free land cell beside a site nearest a party.
+  POINT BesideSite(POINT t, u16 party) const;
   // A city near the base buys capturing infantry for the helicopters waiting there with room.
   bool WantsRiders(int ordered) const;
   // The base airport keeps the plan's number of helicopters.

@@ -126,6 +126,8 @@ struct CampaignPlan {
     std::vector<POINT> sites;
     POINT base{-1, -1};
     int fromTurn = 0, launch = 0, helicopters = 0;
+    bool together = false;  // riders wait beside their site till every open site has its riders beside
+    bool garrison = false;  // riders stay on the site they took
   };
   Airlift airlift{};
 };

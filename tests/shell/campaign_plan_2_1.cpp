@@ -22,7 +22,9 @@ const CampaignPlanEntry kPlan("2-1", CampaignPlan{
                                          .airlift = {.sites = {POINT{56, 20}, POINT{46, 30}, POINT{31, 20}},
                                                      .base = POINT{14, 48},
                                                      .fromTurn = 2,
-                                                     .helicopters = 3},
+                                                     .helicopters = 3,
+                                                     .together = true,
+                                                     .garrison = true},
                                      });
 
 }  // namespace
