@@ -28,6 +28,11 @@ bool Campaign::AirliftSiteOpen(POINT t, u16 helicopter) const {
   return true;
 }
 
+bool Campaign::Lacks(POINT t) const {
+  const u16 s = GetMapCell(t.x, t.y)->site;
+  return s < SITE_COUNT && !Mine(GetSiteTable()[s].owner);
+}
+
 POINT Campaign::OpenAirliftSite(u16 helicopter) const {
   for (const POINT& t : mainPlan_->airlift.sites) {
     if (AirliftSiteOpen(t, helicopter)) return t;
@@ -141,8 +146,7 @@ bool Campaign::Launches(u16 party) const {
   // the longest goes first, so that the captures end together.
   int longest = 0;
   for (const POINT& t : mainPlan_->airlift.sites) {
-    const u16 s = GetMapCell(t.x, t.y)->site;
-    if (s >= SITE_COUNT || Mine(GetSiteTable()[s].owner)) continue;
+    if (!Lacks(t)) continue;
     bool set = false;
     for (const auto& [q, at] : flownTo_) {
       if (!IsLive(q) || at.x != t.x || at.y != t.y) continue;
@@ -237,8 +241,7 @@ int Campaign::SiteTurns(POINT t, u16& who) const {
 
 bool Campaign::AllBeside() const {
   for (const POINT& t : mainPlan_->airlift.sites) {
-    const u16 s = GetMapCell(t.x, t.y)->site;
-    if (s >= SITE_COUNT || Mine(GetSiteTable()[s].owner)) continue;
+    if (!Lacks(t)) continue;
     bool beside = false, coming = false;
     for (const auto& [q, at] : flownTo_) {
       if (!IsLive(q) || at.x != t.x || at.y != t.y) continue;
@@ -288,9 +291,8 @@ bool Campaign::AirliftGoal(u16 party, POINT& at) {
       u16 who = NO_INDEX;
       const int own = SiteTurns(t, who);
       for (const POINT& o : a.sites) {
-        const u16 os = GetMapCell(o.x, o.y)->site;
         u16 other = NO_INDEX;
-        if (os < SITE_COUNT && !Mine(GetSiteTable()[os].owner)) wait |= SiteTurns(o, other) > own;
+        if (Lacks(o)) wait |= SiteTurns(o, other) > own;
       }
       wait |= who != party;
     }

@@ -222,6 +222,8 @@ class Campaign : public PersonTest, public testing::WithParamInterface<Game> {
   // does not hold; {-1, -1} when none.
   POINT OpenAirliftSite(u16 helicopter) const;
   bool AirliftSiteOpen(POINT site, u16 helicopter) const;
+  // A site on the cell that the person does not hold.
+  bool Lacks(POINT site) const;
   // Each helicopter keeps its site while it is open, else takes the next one; each one waiting
   // at its base with room gets the nearest capturing parties.
   void AssignFlights();
